@@ -1,0 +1,35 @@
+# The two everyday commands: `make play` and `make test`. Everything else is optional.
+.PHONY: play test bootstrap debug release asan asan-test bench clean
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+debug: bootstrap
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+
+release: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+asan: bootstrap
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+play: release
+	@bash scripts/play.sh build/release/grapnel $(ARGS)
+
+test: debug
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+asan-test: asan
+	ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+bench: release
+	build/release/grapnel_bench
+
+clean:
+	rm -rf build

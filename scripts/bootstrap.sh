@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and tests need, and nothing that is already there.
+# Safe to run again and again: each package is checked with dpkg first.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libbullet-dev nlohmann-json3-dev libepoxy-dev libstb-dev fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg -s "$package" >/dev/null 2>&1 || ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "bootstrap: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo_cmd=(sudo)
+  else
+    echo "bootstrap: missing packages (${missing[*]}) and no sudo to install them as $(id -un)" >&2
+    exit 1
+  fi
+fi
+
+echo "bootstrap: missing: ${missing[*]}"
+echo "bootstrap: running: ${sudo_cmd[*]} apt-get update"
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+echo "bootstrap: running: ${sudo_cmd[*]} apt-get install -y --no-install-recommends ${missing[*]}"
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

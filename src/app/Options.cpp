@@ -1,0 +1,130 @@
+// Options.cpp -- command-line parsing with precise messages.
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace App {
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return R"(Usage: grapnel [options]
+
+Run modes:
+  --headless              run without a window (null renderer, null audio, fixed 1/60 s frames)
+  --frames N              with --headless: run N frames, then exit 0
+  --automation            read one JSON command per line on stdin, answer one JSON line each
+  --script FILE           like --automation, with the commands read from FILE
+
+Game state:
+  --data-dir DIR          where the save, analytics and other player files live
+                          (default: $XDG_DATA_HOME/Grapnel/Grapnel or ~/.local/share/Grapnel/Grapnel)
+  --assets DIR            the game's data folder (scenes, prefabs, levels); found next to the binary by default
+  --level N               store level id N (1 or more) before the game starts
+  --seed N                seed the game's random generator (runs with the same seed repeat exactly)
+
+Publisher simulation:
+  --ab TEST=GROUP         force an A/B group, e.g. --ab ui_v0=2 (repeatable)
+  --ads on|off            whether rewarded adverts are available (default on)
+  --consent               privacy consent applies to this player (stored)
+
+  --help                  this text
+)";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view text;
+        if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "--headless") {
+            options.Headless = true;
+        } else if (arg == "--automation") {
+            options.Automation = true;
+        } else if (arg == "--consent") {
+            options.Consent = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            int64_t frames = 0;
+            if (!ParseNumber(text, frames) || frames < 0) {
+                error = "--frames needs a whole number of frames (0 or more), got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.Frames = frames;
+        } else if (arg == "--script") {
+            if (!value(text)) return std::nullopt;
+            options.ScriptFile = text;
+        } else if (arg == "--data-dir") {
+            if (!value(text)) return std::nullopt;
+            options.DataDir = text;
+        } else if (arg == "--assets") {
+            if (!value(text)) return std::nullopt;
+            options.AssetsDir = text;
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            uint64_t seed = 0;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed needs a whole number, got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.Seed = seed;
+        } else if (arg == "--level") {
+            if (!value(text)) return std::nullopt;
+            int level = 0;
+            if (!ParseNumber(text, level) || level < 1) {
+                error = "--level needs a level id of 1 or more, got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.Level = level;
+        } else if (arg == "--ab") {
+            if (!value(text)) return std::nullopt;
+            size_t equals = text.find('=');
+            int group = 0;
+            if (equals == std::string_view::npos || equals == 0 || !ParseNumber(text.substr(equals + 1), group)) {
+                error = "--ab needs TEST=GROUP with a whole-number group, got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.AbOverrides.emplace_back(std::string(text.substr(0, equals)), group);
+        } else if (arg == "--ads") {
+            if (!value(text)) return std::nullopt;
+            if (text != "on" && text != "off") {
+                error = "--ads needs 'on' or 'off', got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.AdsAvailable = text == "on";
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.Frames && !options.Headless) {
+        error = "--frames goes with --headless";
+        return std::nullopt;
+    }
+    if (options.Automation && !options.ScriptFile.empty()) {
+        error = "--automation and --script cannot be used together";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace App

@@ -1,0 +1,119 @@
+// Session.cpp -- start-up order of a run and its teardown.
+#include "app/Session.h"
+
+#include <random>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/GameComponents.h"
+#include "engine/core/Random.h"
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "publisher/AdManager.h"
+#include "publisher/Analytics.h"
+#include "startup/BNUtils.h"
+
+#ifndef GRAPNEL_SOURCE_DATA_DIR
+#define GRAPNEL_SOURCE_DATA_DIR ""
+#endif
+
+namespace App {
+
+namespace {
+
+bool HoldsBootScene(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "scenes" / "Boot.json", ec);
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path FindAssetsFolder(const std::string& requested, std::string& error) {
+    if (!requested.empty()) {
+        if (HoldsBootScene(requested)) return requested;
+        error = "--assets " + requested + " holds no scenes/Boot.json";
+        return {};
+    }
+    const std::filesystem::path exe = ExecutableFolder();
+    const std::filesystem::path candidates[] = {
+        exe / "data",
+        exe.parent_path().parent_path() / "data",
+        GRAPNEL_SOURCE_DATA_DIR,
+    };
+    for (const auto& candidate : candidates)
+        if (!candidate.empty() && HoldsBootScene(candidate)) return candidate;
+    error = "the game's data folder (with scenes/Boot.json) was not found; give it with --assets";
+    return {};
+}
+
+std::unique_ptr<Session> Session::Start(const Options& options, std::string& error) {
+    std::unique_ptr<Session> session(new Session());
+
+    session->_assetsFolder = FindAssetsFolder(options.AssetsDir, error);
+    if (session->_assetsFolder.empty()) return nullptr;
+
+    if (!options.DataDir.empty()) {
+        session->_dataFolder = options.DataDir;
+    } else {
+        auto folder = Engine::DefaultDataFolder("Grapnel", "Grapnel", error);
+        if (!folder) return nullptr;
+        session->_dataFolder = *folder;
+    }
+    if (!Engine::EnsureFolder(session->_dataFolder, error)) return nullptr;
+
+    session->_store = Engine::KeyValueStore::Open(session->_dataFolder / StoreFileName);
+    Engine::PlayerPrefs::Bind(session->_store.get());
+
+    const uint64_t seed = options.Seed ? *options.Seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ getpid();
+    Engine::Random::InitState(seed);
+    Engine::Haptics::Reset();
+
+    Publisher::AdManager::Instance().Reset();
+    if (options.AdsAvailable) Publisher::AdManager::Instance().SetAvailable(*options.AdsAvailable);
+    if (options.Consent) Publisher::AdManager::Instance().SetConsentApplies(true);
+    Publisher::Analytics::Reset();
+    Publisher::Analytics::SetOutputFile(session->_dataFolder / AnalyticsFileName);
+    Publisher::Analytics::Groups().SetSeed(options.Seed);
+    for (const auto& [test, group] : options.AbOverrides) Publisher::Analytics::Groups().SetOverride(test, group);
+
+    if (options.Level) Helpers::BNUtils::SetLevelId(*options.Level);
+
+    session->_registry = std::make_unique<Engine::ComponentRegistry>();
+    RegisterGameComponents(*session->_registry);
+    session->_resources = std::make_unique<Engine::Resources>(session->_assetsFolder);
+    session->_loader = std::make_unique<Engine::SceneLoader>(*session->_registry, *session->_resources);
+    session->_world = std::make_unique<Engine::World>();
+    session->_world->SetSceneSource(Engine::MakeSceneSource(*session->_loader));
+    if (!session->_world->LoadSceneNow(BootScene)) {
+        error = "the boot scene could not be loaded (see the error above)";
+        return nullptr;
+    }
+    return session;
+}
+
+Session::~Session() {
+    // The world first: its components may still save through the store while they are torn down.
+    _world.reset();
+    Engine::PlayerPrefs::Bind(nullptr);
+    Publisher::Analytics::SetOutputFile({});
+    _store.reset();
+}
+
+void Session::StepFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) _world->Frame(FrameSeconds);
+}
+
+}  // namespace App

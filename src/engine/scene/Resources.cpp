@@ -1,0 +1,134 @@
+// Resources.cpp -- resource path checks, the folder alias table and the parsed-file cache.
+#include "engine/scene/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace {
+
+struct FolderAlias {
+    std::string_view Prefix;
+    std::string_view Folder;
+};
+
+// Resource prefixes that live in their own folder instead of prefabs/.
+constexpr FolderAlias Aliases[] = {
+    {"LevelPrefabs", "levels"},
+};
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path dataRoot) : _dataRoot(std::move(dataRoot)) {}
+
+std::optional<std::filesystem::path> Resources::ResolveResource(std::string_view resourcePath,
+                                                                 std::string& error) const {
+    const std::string quoted = "bad resource path '" + std::string(resourcePath) + "': ";
+    if (resourcePath.empty()) {
+        error = quoted + "empty";
+        return std::nullopt;
+    }
+    if (resourcePath.find('\\') != std::string_view::npos) {
+        error = quoted + "backslashes are not allowed, use '/'";
+        return std::nullopt;
+    }
+    if (resourcePath.front() == '/') {
+        error = quoted + "absolute paths are not allowed";
+        return std::nullopt;
+    }
+    for (char c : resourcePath)
+        if (static_cast<unsigned char>(c) < 0x20) {
+            error = quoted + "control characters are not allowed";
+            return std::nullopt;
+        }
+
+    std::filesystem::path relative;
+    size_t start = 0;
+    bool first = true;
+    while (true) {
+        const size_t slash = resourcePath.find('/', start);
+        const std::string_view segment = resourcePath.substr(start, slash - start);
+        if (segment.empty()) {
+            error = quoted + "empty segment";
+            return std::nullopt;
+        }
+        if (segment == "." || segment == "..") {
+            error = quoted + "'" + std::string(segment) + "' segments are not allowed";
+            return std::nullopt;
+        }
+        const bool last = slash == std::string_view::npos;
+        if (first) {
+            std::string_view folder = "prefabs";
+            bool aliased = false;
+            for (const FolderAlias& alias : Aliases)
+                if (!last && segment == alias.Prefix) {
+                    folder = alias.Folder;
+                    aliased = true;
+                }
+            relative = std::filesystem::path(std::string(folder));
+            if (!aliased) relative /= std::string(segment);
+            first = false;
+        } else {
+            relative /= std::string(segment);
+        }
+        if (last) break;
+        start = slash + 1;
+    }
+    relative += ".json";
+    return _dataRoot / relative;
+}
+
+std::optional<std::filesystem::path> Resources::ScenePath(std::string_view sceneName, std::string& error) const {
+    bool valid = !sceneName.empty();
+    for (char c : sceneName) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        valid = valid && (letterOrDigit || c == '_' || c == '-');
+    }
+    if (!valid) {
+        error = "bad scene name '" + std::string(sceneName) + "': use letters, digits, '_' and '-' only";
+        return std::nullopt;
+    }
+    return _dataRoot / "scenes" / (std::string(sceneName) + ".json");
+}
+
+const nlohmann::json* Resources::LoadJson(const std::filesystem::path& file, std::string& error) {
+    auto cached = _cache.find(file);
+    if (cached != _cache.end()) return cached->second.get();
+
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        error = "file not found";
+        return nullptr;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        error = "file could not be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+
+    auto parsed = std::make_unique<nlohmann::json>();
+    try {
+        *parsed = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        std::string message = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
+        if (size_t bracket = message.find("] "); message.rfind("[json.", 0) == 0 && bracket != std::string::npos)
+            message.erase(0, bracket + 2);
+        error = "not valid JSON: " + message;
+        return nullptr;
+    }
+    const nlohmann::json* result = parsed.get();
+    _cache.emplace(file, std::move(parsed));
+    return result;
+}
+
+std::string Resources::DisplayName(const std::filesystem::path& file) const {
+    const std::filesystem::path relative = file.lexically_relative(_dataRoot);
+    if (relative.empty() || *relative.begin() == "..") return file.generic_string();
+    return relative.generic_string();
+}
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+// Resources.h -- data files by resource path or scene name, confined to the data folder, parsed once.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+/// Maps the names data and code use to files under one data root:
+///   resource "LevelPrefabs/Level_7" -> <root>/levels/Level_7.json (the alias table),
+///   any other resource "a/b"        -> <root>/prefabs/a/b.json,
+///   scene "Boot"                    -> <root>/scenes/Boot.json.
+/// Paths that could leave the data folder are refused. Single-threaded.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path dataRoot);
+
+    const std::filesystem::path& DataRoot() const { return _dataRoot; }
+
+    /// The file of a resource path, or nullopt and an error for empty paths, empty, "." or ".."
+    /// segments, absolute paths and backslashes. Does not check that the file exists.
+    std::optional<std::filesystem::path> ResolveResource(std::string_view resourcePath, std::string& error) const;
+    /// The file of a scene; names are letters, digits, '_' and '-'.
+    std::optional<std::filesystem::path> ScenePath(std::string_view sceneName, std::string& error) const;
+
+    /// The parsed JSON of a data file, cached by path for the run (the pointer stays valid until
+    /// ClearCache). nullptr and an error ("file not found", "not valid JSON: ...") on failure;
+    /// failures are not cached.
+    const nlohmann::json* LoadJson(const std::filesystem::path& file, std::string& error);
+    void ClearCache() { _cache.clear(); }
+
+    /// `file` as messages name it: relative to the data root with '/' separators ("scenes/Boot.json"),
+    /// or as given when it lies elsewhere.
+    std::string DisplayName(const std::filesystem::path& file) const;
+
+private:
+    std::filesystem::path _dataRoot;
+    std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> _cache;
+};
+
+}  // namespace Engine

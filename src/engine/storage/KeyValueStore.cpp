@@ -1,0 +1,283 @@
+// KeyValueStore.cpp -- loading, validating and atomically rewriting the saved-state file.
+#include "engine/storage/KeyValueStore.h"
+
+#include "engine/log/Log.h"
+#include "engine/storage/AtomicFile.h"
+
+#include <climits>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+namespace Engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* IntMember = "int";
+constexpr const char* StringMember = "string";
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// Returns the reason a text could never be written to the file, or nothing when it is valid UTF-8.
+// Asks the serializer itself so the check cannot drift from what Save() accepts.
+std::optional<std::string> Utf8Problem(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return std::nullopt;
+    } catch (const Json::exception& exception) {
+        return std::string(exception.what());
+    }
+}
+
+struct Contents {
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
+};
+
+// All-or-nothing: any value of the wrong type rejects the whole file, so a half-loaded store can never be
+// saved back over the original.
+std::optional<Contents> ParseContents(const std::string& text, std::string& reason) {
+    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        reason = std::string("the top level is a JSON ") + document.type_name() + ", not an object";
+        return std::nullopt;
+    }
+    for (const auto& [member, value] : document.items()) {
+        if (member != IntMember && member != StringMember) {
+            reason = "unknown member \"" + member + "\" at the top level";
+            return std::nullopt;
+        }
+        if (!value.is_object()) {
+            reason = "\"" + member + "\" is a JSON " + value.type_name() + ", not an object";
+            return std::nullopt;
+        }
+    }
+
+    Contents contents;
+    if (auto ints = document.find(IntMember); ints != document.end()) {
+        for (const auto& [key, value] : ints->items()) {
+            bool fits = false;
+            if (value.is_number_unsigned()) {
+                fits = value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+            } else if (value.is_number_integer()) {
+                const int64_t number = value.get<int64_t>();
+                fits = number >= INT_MIN && number <= INT_MAX;
+            }
+            if (!fits) {
+                reason = "int \"" + key + "\" holds " + value.dump() + ", not a 32-bit integer";
+                return std::nullopt;
+            }
+            contents.ints.emplace(key, static_cast<int>(value.get<int64_t>()));
+        }
+    }
+    if (auto strings = document.find(StringMember); strings != document.end()) {
+        for (const auto& [key, value] : strings->items()) {
+            if (!value.is_string()) {
+                reason = "string \"" + key + "\" holds a JSON " + value.type_name() + ", not a string";
+                return std::nullopt;
+            }
+            if (contents.ints.count(key) != 0) {
+                reason = "\"" + key + "\" is both an int and a string";
+                return std::nullopt;
+            }
+            contents.strings.emplace(key, value.get<std::string>());
+        }
+    }
+    return contents;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return stamp;
+}
+
+bool NameTaken(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(fs::path path) : _path(std::move(path)) {}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(fs::path()));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& path) {
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(path));
+    if (path.empty()) {
+        store->_writeBlockedReason = "the store was opened with an empty path";
+        Log::Error("KeyValueStore: cannot open a store with an empty path; it will not be saved");
+        return store;
+    }
+    store->Load();
+    return store;
+}
+
+void KeyValueStore::Load() {
+    RemoveStaleTemporaryFiles(_path);
+
+    std::error_code statusError;
+    const fs::file_status status = fs::status(_path, statusError);
+    if (status.type() == fs::file_type::not_found) return;
+
+    std::string readError;
+    std::optional<std::string> text;
+    if (statusError) {
+        readError = "cannot inspect " + Quoted(_path) + ": " + statusError.message();
+    } else {
+        text = ReadWholeFile(_path, &readError);
+    }
+    if (!text) {
+        _writeBlockedReason = readError;
+        Log::Error("KeyValueStore: " + readError + "; starting empty and leaving it alone (changes will not be saved)");
+        return;
+    }
+
+    std::string reason;
+    if (std::optional<Contents> contents = ParseContents(*text, reason)) {
+        _ints = std::move(contents->ints);
+        _strings = std::move(contents->strings);
+        return;
+    }
+
+    fs::path aside = _path;
+    aside += ".unreadable-" + UtcStamp();
+    const fs::path stampedName = aside;
+    for (int suffix = 1; NameTaken(aside); ++suffix) {
+        aside = stampedName;
+        aside += "-" + std::to_string(suffix);
+    }
+    std::error_code renameError;
+    fs::rename(_path, aside, renameError);
+    if (renameError) {
+        _writeBlockedReason = Quoted(_path) + " is unreadable (" + reason + ") and could not be moved aside";
+        Log::Error("KeyValueStore: " + Quoted(_path) + " is unreadable (" + reason + ") and cannot be moved to " +
+                   Quoted(aside) + ": " + renameError.message() +
+                   "; starting empty and leaving it alone (changes will not be saved)");
+        return;
+    }
+    Log::Error("KeyValueStore: " + Quoted(_path) + " is unreadable (" + reason + "); moved it aside to " +
+               Quoted(aside) + " and starting empty");
+}
+
+bool KeyValueStore::Save() {
+    if (_path.empty() && _writeBlockedReason.empty()) {
+        ++_writeCount;
+        _unsaved = false;
+        return true;
+    }
+    _unsaved = true;
+    if (!_writeBlockedReason.empty()) {
+        Log::Error("KeyValueStore: not saving " + Quoted(_path) + ": " + _writeBlockedReason);
+        return false;
+    }
+
+    std::string text;
+    try {
+        Json document = Json::object();
+        document[IntMember] = _ints;
+        document[StringMember] = _strings;
+        text = document.dump(2);
+    } catch (const Json::exception& exception) {
+        Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + exception.what());
+        return false;
+    }
+
+    std::string error;
+    if (!WriteFileAtomically(_path, text, &error)) {
+        Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + error);
+        return false;
+    }
+    ++_writeCount;
+    _unsaved = false;
+    return true;
+}
+
+bool KeyValueStore::SaveIfNeeded(bool changed) {
+    if (!changed && !_unsaved) return true;
+    return Save();
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return _ints.count(key) != 0 || _strings.count(key) != 0;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    auto found = _ints.find(key);
+    return found == _ints.end() ? defaultValue : found->second;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto found = _strings.find(key);
+    return found == _strings.end() ? defaultValue : found->second;
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    if (std::optional<std::string> problem = Utf8Problem(key)) {
+        Log::Error("KeyValueStore: refusing an int whose key is not valid UTF-8: " + *problem);
+        return false;
+    }
+    bool changed = _strings.erase(key) != 0;
+    auto [slot, inserted] = _ints.try_emplace(key, value);
+    if (inserted || slot->second != value) {
+        slot->second = value;
+        changed = true;
+    }
+    return SaveIfNeeded(changed);
+}
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    if (std::optional<std::string> problem = Utf8Problem(key)) {
+        Log::Error("KeyValueStore: refusing a string whose key is not valid UTF-8: " + *problem);
+        return false;
+    }
+    if (std::optional<std::string> problem = Utf8Problem(value)) {
+        Log::Error("KeyValueStore: refusing string \"" + key + "\": its value is not valid UTF-8: " + *problem);
+        return false;
+    }
+    bool changed = _ints.erase(key) != 0;
+    auto [slot, inserted] = _strings.try_emplace(key, value);
+    if (inserted || slot->second != value) {
+        slot->second = value;
+        changed = true;
+    }
+    return SaveIfNeeded(changed);
+}
+
+bool KeyValueStore::DeleteKey(const std::string& key) {
+    const bool changed = _ints.erase(key) + _strings.erase(key) != 0;
+    return SaveIfNeeded(changed);
+}
+
+bool KeyValueStore::DeleteAll() {
+    const bool changed = !_ints.empty() || !_strings.empty();
+    _ints.clear();
+    _strings.clear();
+    return SaveIfNeeded(changed);
+}
+
+size_t KeyValueStore::WriteCount() const {
+    return _writeCount;
+}
+
+const fs::path& KeyValueStore::Path() const {
+    return _path;
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+// KeyValueStore.h -- the game's persistent saved state: integer and string values by key, one JSON file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+/// Typed key-value pairs kept in memory and mirrored to one file on every change. The file reads
+///   {"int": {"level_id": 3}, "string": {"user_data": "..."}}
+/// pretty-printed with sorted keys. Every setter rewrites the whole file atomically (see AtomicFile.h), so
+/// a crash leaves either the previous or the new state on disk. Not thread-safe: one owner, one thread.
+/// Several stores on one file (in one process or several) overwrite each other's changes.
+class KeyValueStore {
+public:
+    /// A store kept only in memory (tests, tools): same semantics, nothing touches the disk.
+    static std::unique_ptr<KeyValueStore> InMemory();
+    /// Opens the store file at `path` (the file need not exist yet; it is created by the first write).
+    /// A file that exists but cannot be parsed (not JSON, wrong shape) is renamed aside to
+    /// "<filename>.unreadable-<UTC yyyymmddThhmmssZ>" (with "-<n>" appended if that name is taken), the
+    /// rename is logged with Log::Error naming the file, the reason and the new name, and the store starts
+    /// empty. Such a file is never silently overwritten: if it can be neither read nor moved aside, the
+    /// store starts empty and refuses every write (each logged, each returning false).
+    /// Temporaries left next to the file by writers that were killed are ignored and deleted.
+    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& path);
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(const std::string& key) const;
+    /// Value of an integer key; `defaultValue` when absent or when the key holds a string.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    /// Value of a string key; `defaultValue` when absent or when the key holds an integer.
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+    /// Each of these writes the whole store at once, durably and atomically, before returning.
+    /// A key holds one type: setting an int replaces a string of the same key and vice versa.
+    /// On a write failure the in-memory value is still changed, the failure is logged with Log::Error
+    /// (file and reason) and the call returns false; the next successful write saves it.
+    /// A call that changes nothing writes nothing (unless an earlier change is still unsaved) and returns
+    /// true. Keys and string values must be valid UTF-8: anything else is logged and refused (false, the
+    /// store unchanged), since it could never be saved.
+    bool SetInt(const std::string& key, int value);
+    bool SetString(const std::string& key, const std::string& value);
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
+
+    /// How many successful writes this store has made (for tests that check "nothing was written").
+    /// In-memory stores count the writes they would have made.
+    size_t WriteCount() const;
+    /// The file behind the store; empty for an in-memory store.
+    const std::filesystem::path& Path() const;
+
+private:
+    explicit KeyValueStore(std::filesystem::path path);
+
+    void Load();
+    bool Save();
+    bool SaveIfNeeded(bool changed);
+
+    std::filesystem::path _path;
+    std::map<std::string, int> _ints;
+    std::map<std::string, std::string> _strings;
+    size_t _writeCount = 0;
+    bool _unsaved = false;
+    // Set when the file on disk could be neither loaded nor moved aside; writing would destroy it.
+    std::string _writeBlockedReason;
+};
+
+}  // namespace Engine

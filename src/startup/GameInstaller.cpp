@@ -1,0 +1,41 @@
+// GameInstaller.cpp -- the bindings of a play scene, in their fixed order.
+#include "startup/GameInstaller.h"
+
+#include "engine/di/Container.h"
+#include "engine/di/SignalBus.h"
+#include "engine/di/SignalBusInstaller.h"
+#include "engine/scene/HierarchyBinding.h"
+#include "startup/GameManager.h"
+#include "startup/KeyCollectedEvent.h"
+#include "startup/UserDataManager.h"
+
+namespace Game::Installers {
+
+Engine::Di::Container* GameInstaller::MainContainer = nullptr;
+
+void GameInstaller::InstallBindings(Engine::Di::Container& container) {
+    Engine::Di::SignalBusInstaller::Install(container);
+    if (auto* signals = container.Resolve<Engine::Di::SignalBus>())
+        signals->DeclareSignal<Signals::KeyCollectedEvent>();
+
+    const Engine::Scene& scene = *GetScene();
+    Engine::BindFromHierarchy<Managers::GameManager>(container, scene);
+
+    // The player's data lives in the app-wide container: built once, in the first play scene of the
+    // run, non-lazily so that the save exists before any component of the scene is injected.
+    if (Engine::Di::Container* parent = container.Parent();
+        parent && !parent->HasBinding<User::UserDataManager>()) {
+        parent->BindSingleNonLazy<User::UserDataManager>(
+            [](Engine::Di::Container&) { return std::make_unique<User::UserDataManager>(); });
+    }
+
+    MainContainer = &container;
+    _installedInto = &container;
+}
+
+void GameInstaller::OnDestroy() {
+    // The container dies with the scene; nobody may reach it through the static afterwards.
+    if (MainContainer == _installedInto) MainContainer = nullptr;
+}
+
+}  // namespace Game::Installers

@@ -1,0 +1,102 @@
+// UserDataManager.cpp -- the load path with its repairs, and the saving operations.
+#include "startup/UserDataManager.h"
+
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "startup/BNUtils.h"
+#include "startup/UserDataJson.h"
+
+namespace Game::User {
+
+namespace {
+constexpr const char* DefaultGlove = "1default";
+constexpr const char* DefaultArrow = "1Default";
+constexpr int32_t NoWatch = -1;
+}  // namespace
+
+UserDataManager::UserDataManager() { LoadUserData(); }
+
+void UserDataManager::LoadUserData() {
+    using Engine::PlayerPrefs;
+    if (!PlayerPrefs::HasKey(StorageKey)) {
+        CreateNewPlayer();
+        return;
+    }
+    const std::string text = PlayerPrefs::GetString(StorageKey);
+    UserDataReadResult read = UserDataJson::Read(text);
+    if (!read.IsObject) {
+        // Nothing in it can be trusted: keep the text aside and start as a new player.
+        KeepUnreadable(text, "it is not a JSON object");
+        CreateNewPlayer();
+        return;
+    }
+    if (!read.Problems.empty()) {
+        // The readable members are kept; the original is kept aside for the members that were not.
+        std::string reason;
+        for (const std::string& problem : read.Problems) reason += (reason.empty() ? "" : "; ") + problem;
+        KeepUnreadable(text, reason);
+    }
+    _userData = std::move(read.Data);
+    Engine::Haptics::SetEnabled(_userData.HapticState);
+    CheckNullParameters();
+}
+
+void UserDataManager::CreateNewPlayer() {
+    _userData = Game::User::UserData{};
+    _userData.Money = 0;
+    _userData.OwnedWatchIds = std::vector<int32_t>{NoWatch};
+    _userData.CurrentWatch = NoWatch;
+    _userData.SoundState = true;
+    _userData.HapticState = true;
+    _userData.OwnedGloveIds = std::vector<std::string>{DefaultGlove};
+    _userData.CurrentGlove = DefaultGlove;
+    _userData.OwnedArrowIds = std::vector<std::string>{DefaultArrow};
+    _userData.CurrentArrow = DefaultArrow;
+    Save();
+}
+
+void UserDataManager::KeepUnreadable(const std::string& text, const std::string& reason) {
+    using Engine::PlayerPrefs;
+    int index = 1;
+    while (PlayerPrefs::HasKey(UnreadableKeyPrefix + std::to_string(index))) ++index;
+    const std::string key = UnreadableKeyPrefix + std::to_string(index);
+    PlayerPrefs::SetString(key, text);
+    Helpers::BNUtils::Log(*this, "Stored user data could not be read (" + reason + "); the original is kept under \"" +
+                                     key + "\"");
+}
+
+void UserDataManager::CheckNullParameters() {
+    if (!_userData.OwnedGloveIds) {
+        _userData.OwnedGloveIds = std::vector<std::string>{DefaultGlove};
+        _userData.CurrentGlove = DefaultGlove;
+    }
+    if (!_userData.OwnedArrowIds) {
+        _userData.OwnedArrowIds = std::vector<std::string>{DefaultArrow};
+        _userData.CurrentArrow = DefaultArrow;
+    }
+    // The watch shop, the market and the customize screen all expect a list; "no watch" is always owned.
+    if (!_userData.OwnedWatchIds) {
+        _userData.OwnedWatchIds = std::vector<int32_t>{NoWatch};
+        _userData.CurrentWatch = NoWatch;
+    }
+}
+
+void UserDataManager::SetMoney(int value) {
+    if (value < 0 || value == _userData.Money) return;
+    _userData.Money = value;
+    OnUserMoneyChanged.Invoke();
+    Save();
+}
+
+void UserDataManager::KeyCollected() {
+    ++_userData.KeyCount;
+    Save();
+}
+
+void UserDataManager::Save() {
+    const std::string document = UserDataJson::Write(_userData);
+    Engine::PlayerPrefs::SetString(StorageKey, document);
+    Helpers::BNUtils::Log(*this, "User Data Saved! " + document);
+}
+
+}  // namespace Game::User
