@@ -185,10 +185,12 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
-    double fromLength = from.Magnitude(), toLength = to.Magnitude();
+    // Lengths in double too: a float length rounds away the tiny difference of nearly opposite inputs.
+    double ax = from.x, ay = from.y, az = from.z, bx = to.x, by = to.y, bz = to.z;
+    double fromLength = std::sqrt(ax * ax + ay * ay + az * az), toLength = std::sqrt(bx * bx + by * by + bz * bz);
     if (fromLength < Mathf::Epsilon || toLength < Mathf::Epsilon) return Identity();
-    double ax = from.x / fromLength, ay = from.y / fromLength, az = from.z / fromLength;
-    double bx = to.x / toLength, by = to.y / toLength, bz = to.z / toLength;
+    ax /= fromLength, ay /= fromLength, az /= fromLength;
+    bx /= toLength, by /= toLength, bz /= toLength;
     // The half-way direction h gives the rotation directly: (a x h, a . h). Building h from a + b stays
     // precise for nearly opposite inputs, where 1 + a . b would lose every digit.
     double hx = ax + bx, hy = ay + by, hz = az + bz;

@@ -43,16 +43,16 @@ struct Contents {
 // All-or-nothing: any value of the wrong type rejects the whole file, so a half-loaded store can never be
 // saved back over the original.
 std::optional<Contents> ParseContents(const std::string& text, std::string& reason) {
-    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
+    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
         reason = "not valid JSON";
         return std::nullopt;
     }
-    if (!document.is_object()) {
-        reason = std::string("the top level is a JSON ") + document.type_name() + ", not an object";
+    if (!root.is_object()) {
+        reason = std::string("the top level is a JSON ") + root.type_name() + ", not an object";
         return std::nullopt;
     }
-    for (const auto& [member, value] : document.items()) {
+    for (const auto& [member, value] : root.items()) {
         if (member != IntMember && member != StringMember) {
             reason = "unknown member \"" + member + "\" at the top level";
             return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<Contents> ParseContents(const std::string& text, std::string& reas
     }
 
     Contents contents;
-    if (auto ints = document.find(IntMember); ints != document.end()) {
+    if (auto ints = root.find(IntMember); ints != root.end()) {
         for (const auto& [key, value] : ints->items()) {
             bool fits = false;
             if (value.is_number_unsigned()) {
@@ -80,7 +80,7 @@ std::optional<Contents> ParseContents(const std::string& text, std::string& reas
             contents.ints.emplace(key, static_cast<int>(value.get<int64_t>()));
         }
     }
-    if (auto strings = document.find(StringMember); strings != document.end()) {
+    if (auto strings = root.find(StringMember); strings != root.end()) {
         for (const auto& [key, value] : strings->items()) {
             if (!value.is_string()) {
                 reason = "string \"" + key + "\" holds a JSON " + value.type_name() + ", not a string";
@@ -190,10 +190,10 @@ bool KeyValueStore::Save() {
 
     std::string text;
     try {
-        Json document = Json::object();
-        document[IntMember] = _ints;
-        document[StringMember] = _strings;
-        text = document.dump(2);
+        Json root = Json::object();
+        root[IntMember] = _ints;
+        root[StringMember] = _strings;
+        text = root.dump(2);
     } catch (const Json::exception& exception) {
         Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + exception.what());
         return false;

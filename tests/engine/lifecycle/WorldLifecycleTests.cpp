@@ -20,8 +20,8 @@ constexpr float Frame = 1.0f / 60.0f;
 class WorldLifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Engine::Log::SetEcho(false); }
+    Journal journal;  // before the world: the world's teardown still writes to it
     World world;
-    Journal journal;
 };
 
 TEST_F(WorldLifecycle, LiveSceneRunsAwakeEnableAtOnceAndStartBeforeTheFirstUpdate) {

@@ -24,7 +24,7 @@ TEST(Color, LerpBlendsEveryChannelAndClamps) {
     EXPECT_EQ(Color::Lerp(Color::Clear(), Color::White(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(Color::Lerp(Color::Red(), Color::Blue(), 2), Color::Blue());
     EXPECT_EQ(Color::Lerp(Color::Red(), Color::Blue(), -1), Color::Red());
-    EXPECT_EQ(Color::Red() * Color{0.5f, 1, 1, 0.5f}, (Color{0.5f, 0, 0, 0.5f}));
+    EXPECT_EQ(Color::Red() * (Color{0.5f, 1, 1, 0.5f}), (Color{0.5f, 0, 0, 0.5f}));
 }
 
 }  // namespace

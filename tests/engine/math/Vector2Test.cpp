@@ -36,7 +36,7 @@ TEST(Vector2, ArithmeticOperators) {
     v -= {1, 1};
     v /= 2;
     EXPECT_EQ(v, (Vector2{3.5f, 5.5f}));
-    EXPECT_EQ(-v * 2 + Vector2{7, 11}, Vector2::Zero());
+    EXPECT_EQ(-v * 2 + (Vector2{7, 11}), Vector2::Zero());
     EXPECT_EQ(Vector2::Dot({1, 2}, {3, -4}), -5);
     EXPECT_EQ(Vector2::Lerp({0, 0}, {2, 4}, 0.5f), (Vector2{1, 2}));
 }

@@ -26,7 +26,7 @@ TEST(Vector3, CrossFollowsTheLeftHandedAxes) {
 
 TEST(Vector3, NormalizedIsUnitOrZeroForTinyVectors) {
     EXPECT_TRUE(Near(Vector3{3, 0, 4}.Normalized(), {0.6f, 0, 0.8f}, 1e-6f));
-    EXPECT_NEAR(Vector3{1e3f, -2e3f, 5e2f}.Normalized().Magnitude(), 1.0f, 1e-6f);
+    EXPECT_NEAR((Vector3{1e3f, -2e3f, 5e2f}).Normalized().Magnitude(), 1.0f, 1e-6f);
     EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());
     EXPECT_EQ((Vector3{1e-7f, 0, -1e-7f}).Normalized(), Vector3::Zero());
 }

@@ -134,7 +134,7 @@ TEST_F(AtomicFileTest, RemovesOnlyTemporariesOfDeadWriters) {
         _folder.Path() / "save.json.unreadable-20240101T000000Z",
     };
     for (const fs::path& path : kept) ASSERT_TRUE(WriteFileAtomically(path, "x"));
-    // Written directly: WriteFileAtomically would name it after this process.
+    // Renamed into place: written directly, it would carry this process's pid.
     ASSERT_TRUE(WriteFileAtomically(_folder.Path() / "dead", "{ torn"));
     fs::rename(_folder.Path() / "dead", TemporaryPathFor(_file, deadPid));
 

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(FrameSchedulerTest, TimersFireOnTheFirstFrameTheirTimeHasPassedAndNeverInside) {
+TEST(FrameSchedulerTimers, FireOnTheFirstFrameTheirTimeHasPassedAndNeverInside) {
     struct Case {
         double Seconds;
         int64_t ExpectedFrame;  // counted from the frame the timer was made in (frame 1)

@@ -1,0 +1,4 @@
+// BenchMain.cpp -- the one entry point for every benchmark in this folder.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

@@ -1,0 +1,98 @@
+// AutomationTests.cpp -- command answers and the state dump of a real session on the game's data.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+class AutomationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::SetEcho(false);
+        folder = std::filesystem::temp_directory_path() /
+                 ("grapnel-automation-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        App::Options options;
+        options.Headless = true;
+        options.Automation = true;
+        options.DataDir = folder.string();
+        options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
+        options.Seed = 3;
+        options.Level = 13;
+        std::string error;
+        session = App::Session::Start(options, error);
+        ASSERT_TRUE(session) << error;
+        automation = std::make_unique<App::Automation>(*session);
+    }
+    void TearDown() override {
+        automation.reset();
+        session.reset();
+        std::filesystem::remove_all(folder);
+    }
+    nlohmann::json Send(const std::string& line) { return nlohmann::json::parse(automation->Handle(line)); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<App::Session> session;
+    std::unique_ptr<App::Automation> automation;
+};
+
+TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
+    auto state = Send(R"({"cmd":"state"})");
+    EXPECT_EQ(state["scene"], "Boot");
+    EXPECT_EQ(state["user_data"], nullptr) << "no save before the first play scene";
+
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":2})")["ok"], true);
+    state = Send(R"({"cmd":"state"})");
+    EXPECT_EQ(state["ok"], true);
+    EXPECT_EQ(state["frame"], 2);
+    EXPECT_EQ(state["scene"], "NewLevels_2");
+    EXPECT_EQ(state["level_id"], 13);
+    EXPECT_EQ(state["level_index"], 12);
+    ASSERT_TRUE(state["user_data"].is_string());
+    EXPECT_EQ(nlohmann::json::parse(state["user_data"].get<std::string>())["Money"], 0);
+    EXPECT_EQ(state["screen_size"], nlohmann::json::array({540, 960}));
+    EXPECT_TRUE(state["log"].is_array());
+    EXPECT_NE(state["log"].back().get<std::string>().find("User Data Saved!"), std::string::npos);
+
+    EXPECT_EQ(Send(R"({"cmd":"wait","seconds":1})")["ok"], true);
+    EXPECT_EQ(Send(R"({"cmd":"state"})")["frame"], 62);
+}
+
+TEST_F(AutomationTest, PublisherCommandsTakeEffect) {
+    EXPECT_EQ(Send(R"({"cmd":"ab","test":"ui_v0","group":2})")["ok"], true);
+    EXPECT_EQ(Send(R"({"cmd":"state"})")["ab"]["ui_v0"], 2);
+    EXPECT_EQ(Send(R"({"cmd":"ads","available":false})")["ok"], true);
+    EXPECT_EQ(Send(R"({"cmd":"state"})")["ads"]["available"], false);
+    EXPECT_FALSE(automation->QuitRequested());
+    EXPECT_EQ(Send(R"({"cmd":"quit"})")["ok"], true);
+    EXPECT_TRUE(automation->QuitRequested());
+}
+
+TEST_F(AutomationTest, MalformedCommandsAreAnsweredWithAReasonAndTheGameGoesOn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{not json", "not valid JSON"},
+        {"[1,2]", "a command is a JSON object"},
+        {R"({"frames":3})", "missing \"cmd\""},
+        {R"({"cmd":"fly"})", "unknown command 'fly'"},
+        {R"({"cmd":"step"})", "step needs \"frames\""},
+        {R"({"cmd":"step","frames":-1})", "must be between"},
+        {R"({"cmd":"step","frames":2.5})", "step needs \"frames\""},
+        {R"({"cmd":"wait","seconds":"x"})", "wait needs \"seconds\""},
+        {R"({"cmd":"ab","test":"ui_v0"})", "ab needs"},
+        {R"({"cmd":"ads"})", "ads needs"},
+        {R"({"cmd":"ads","reward":"yes"})", "must be true or false"},
+    };
+    for (const auto& [line, reason] : cases) {
+        auto answer = Send(line);
+        EXPECT_EQ(answer["ok"], false) << line;
+        EXPECT_NE(answer["error"].get<std::string>().find(reason), std::string::npos) << answer["error"];
+    }
+    EXPECT_EQ(Send(R"({"cmd":"state"})")["ok"], true);
+}
+
+}  // namespace
