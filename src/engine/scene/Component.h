@@ -12,6 +12,8 @@ class Node;
 class Scene;
 class World;
 class FieldVisitor;
+class Collider;
+struct Collision;
 namespace Di {
 class Container;
 }
@@ -57,9 +59,17 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    /// Physics reports, delivered after the fixed step that found them, to every active component on
+    /// the node of the collider involved (and, for a compound body, on the body's node).
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
 private:
     friend class Node;
     friend class World;
+    friend class PhysicsWorld;
 
     Node* _node = nullptr;
     bool _enabled = true;

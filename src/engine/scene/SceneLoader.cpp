@@ -39,7 +39,7 @@ struct SceneLoader::Build {
 
 namespace {
 
-using Child = JsonFieldReader;  // for the pointer helpers
+using Reader = JsonFieldReader;  // for the pointer and message helpers
 
 bool Allowed(const std::string& key, std::initializer_list<const char*> members) {
     return std::any_of(members.begin(), members.end(), [&](const char* m) { return key == m; });
@@ -121,13 +121,13 @@ std::unique_ptr<Scene> SceneLoader::LoadSceneFromJson(World& world, const std::s
         Build build;
         FileContext file{origin, true, {}, {}};
         if (!data.is_object()) {
-            build.Fail(origin, "", "expected a scene object {\"name\", \"roots\"}, got " + Child::KindOf(data));
+            build.Fail(origin, "", "expected a scene object {\"name\", \"roots\"}, got " + Reader::KindOf(data));
             error = build.Error;
             return nullptr;
         }
         std::vector<std::unique_ptr<Node>> roots;
         for (auto it = data.begin(); it != data.end() && !build.Failed(); ++it) {
-            const std::string pointer = Child::ChildPointer("", it.key());
+            const std::string pointer = Reader::ChildPointer("", it.key());
             if (it.key() == "name") {
                 std::string fileName;
                 JsonFieldReader::Error problem;
@@ -136,11 +136,11 @@ std::unique_ptr<Scene> SceneLoader::LoadSceneFromJson(World& world, const std::s
                     build.Fail(origin, pointer, "scene is named '" + fileName + "' but was loaded as '" + name + "'");
             } else if (it.key() == "roots") {
                 if (!it->is_array()) {
-                    build.Fail(origin, pointer, "expected an array, got " + Child::KindOf(*it));
+                    build.Fail(origin, pointer, "expected an array, got " + Reader::KindOf(*it));
                     break;
                 }
                 for (size_t i = 0; i < it->size() && !build.Failed(); ++i) {
-                    std::unique_ptr<Node> root = BuildNode((*it)[i], Child::ChildPointer(pointer, i), file, build, 0);
+                    std::unique_ptr<Node> root = BuildNode((*it)[i], Reader::ChildPointer(pointer, i), file, build, 0);
                     if (!root) break;
                     file.Roots.push_back(root.get());
                     roots.push_back(std::move(root));
@@ -210,7 +210,7 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
         return nullptr;
     }
     if (!data.is_object()) {
-        build.Fail(file.Origin, pointer, "expected a node object, got " + Child::KindOf(data));
+        build.Fail(file.Origin, pointer, "expected a node object, got " + Reader::KindOf(data));
         return nullptr;
     }
     if (data.contains("prefab")) return BuildPrefabInstance(data, pointer, file, build, depth);
@@ -222,7 +222,7 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
     auto node = std::make_unique<Node>();
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = Child::ChildPointer(pointer, key);
+        const std::string at = Reader::ChildPointer(pointer, key);
         bool ok = true;
         if (Allowed(key, {"name", "active", "layer", "transform"})) {
             ok = ApplyNodeMember(*node, key, *it, at, file, build);
@@ -230,11 +230,11 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
             ok = AddComponents(*node, *it, at, file, build);
         } else if (key == "children") {
             if (!it->is_array()) {
-                build.Fail(file.Origin, at, "expected an array, got " + Child::KindOf(*it));
+                build.Fail(file.Origin, at, "expected an array, got " + Reader::KindOf(*it));
                 return nullptr;
             }
             for (size_t i = 0; i < it->size() && ok; ++i) {
-                std::unique_ptr<Node> child = BuildNode((*it)[i], Child::ChildPointer(at, i), file, build, depth + 1);
+                std::unique_ptr<Node> child = BuildNode((*it)[i], Reader::ChildPointer(at, i), file, build, depth + 1);
                 ok = child != nullptr;
                 if (child) node->AddChild(std::move(child));
             }
@@ -251,11 +251,11 @@ std::unique_ptr<Node> SceneLoader::BuildPrefabInstance(const json& data, const s
                                                        FileContext& file, Build& build, int depth) {
     for (auto it = data.begin(); it != data.end(); ++it)
         if (!Allowed(it.key(), {"prefab", "name", "active", "layer", "transform", "overrides"})) {
-            build.Fail(file.Origin, Child::ChildPointer(pointer, it.key()),
+            build.Fail(file.Origin, Reader::ChildPointer(pointer, it.key()),
                        "unknown prefab instance member '" + it.key() + "'");
             return nullptr;
         }
-    const std::string prefabPointer = Child::ChildPointer(pointer, "prefab");
+    const std::string prefabPointer = Reader::ChildPointer(pointer, "prefab");
     std::string resourcePath;
     JsonFieldReader::Error problem;
     if (!JsonFieldReader::ReadString(data["prefab"], prefabPointer, resourcePath, problem)) {
@@ -269,9 +269,9 @@ std::unique_ptr<Node> SceneLoader::BuildPrefabInstance(const json& data, const s
     // so bind their references here.
     for (const char* key : {"name", "active", "layer", "transform"})
         if (auto it = data.find(key); it != data.end())
-            if (!ApplyNodeMember(*root, key, *it, Child::ChildPointer(pointer, key), file, build)) return nullptr;
+            if (!ApplyNodeMember(*root, key, *it, Reader::ChildPointer(pointer, key), file, build)) return nullptr;
     if (auto it = data.find("overrides"); it != data.end())
-        if (!ApplyOverrides(*root, *it, Child::ChildPointer(pointer, "overrides"), false, file, build, depth))
+        if (!ApplyOverrides(*root, *it, Reader::ChildPointer(pointer, "overrides"), false, file, build, depth))
             return nullptr;
     return root;
 }
@@ -345,7 +345,7 @@ bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json
             if (layer < 0 || layer >= Layers::Count)
                 return build.Fail(file.Origin, pointer, "layer " + std::to_string(layer) + " is outside 0..31");
         } else {
-            return build.Fail(file.Origin, pointer, "expected a layer name or index, got " + Child::KindOf(value));
+            return build.Fail(file.Origin, pointer, "expected a layer name or index, got " + Reader::KindOf(value));
         }
         node.SetLayer(layer);
         return true;
@@ -357,9 +357,9 @@ bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json
 bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::string& pointer, const FileContext& file,
                                  Build& build) {
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer, "expected a transform {\"p\", \"r\", \"s\"}, got " + Child::KindOf(value));
+        return build.Fail(file.Origin, pointer, "expected a transform {\"p\", \"r\", \"s\"}, got " + Reader::KindOf(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string at = Child::ChildPointer(pointer, it.key());
+        const std::string at = Reader::ChildPointer(pointer, it.key());
         if (!Allowed(it.key(), {"p", "r", "s"}))
             return build.Fail(file.Origin, at, "unknown transform member '" + it.key() + "', expected p, r or s");
         Vector3 v{};
@@ -376,17 +376,17 @@ bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::strin
 
 bool SceneLoader::AddComponents(Node& node, const json& value, const std::string& pointer, FileContext& file,
                                 Build& build) {
-    if (!value.is_array()) return build.Fail(file.Origin, pointer, "expected an array, got " + Child::KindOf(value));
+    if (!value.is_array()) return build.Fail(file.Origin, pointer, "expected an array, got " + Reader::KindOf(value));
     for (size_t i = 0; i < value.size(); ++i) {
         const json& entry = value[i];
-        const std::string at = Child::ChildPointer(pointer, i);
+        const std::string at = Reader::ChildPointer(pointer, i);
         if (!entry.is_object())
-            return build.Fail(file.Origin, at, "expected a component object, got " + Child::KindOf(entry));
+            return build.Fail(file.Origin, at, "expected a component object, got " + Reader::KindOf(entry));
         auto type = entry.find("type");
         if (type == entry.end()) return build.Fail(file.Origin, at, "a component needs a \"type\"");
-        const std::string typePointer = Child::ChildPointer(at, "type");
+        const std::string typePointer = Reader::ChildPointer(at, "type");
         if (!type->is_string())
-            return build.Fail(file.Origin, typePointer, "expected a string, got " + Child::KindOf(*type));
+            return build.Fail(file.Origin, typePointer, "expected a string, got " + Reader::KindOf(*type));
         const std::string typeName = type->get<std::string>();
         std::unique_ptr<Component> component = _registry.Create(typeName);
         if (!component) return build.Fail(file.Origin, typePointer, "unknown component type '" + typeName + "'");
@@ -399,7 +399,7 @@ bool SceneLoader::AddComponents(Node& node, const json& value, const std::string
 bool SceneLoader::ReadFields(Component& component, const std::string& typeName, const json& value,
                              const std::string& pointer, bool allowTypeMember, FileContext& file, Build& build) {
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer, "expected an object of fields, got " + Child::KindOf(value));
+        return build.Fail(file.Origin, pointer, "expected an object of fields, got " + Reader::KindOf(value));
     JsonFieldReader reader(value, pointer, file.Pending);
     component.VisitFields(reader);
     if (allowTypeMember) reader.CheckUnknownMembers(typeName, {"type"});
@@ -413,18 +413,18 @@ bool SceneLoader::ApplyOverrides(Node& node, const json& value, const std::strin
                                  FileContext& file, Build& build, int depth) {
     if (depth > MaxNodeDepth)
         return build.Fail(file.Origin, pointer, "overrides nested deeper than " + std::to_string(MaxNodeDepth));
-    if (!value.is_object()) return build.Fail(file.Origin, pointer, "expected an object, got " + Child::KindOf(value));
+    if (!value.is_object()) return build.Fail(file.Origin, pointer, "expected an object, got " + Reader::KindOf(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = Child::ChildPointer(pointer, key);
+        const std::string at = Reader::ChildPointer(pointer, key);
         if (nodeMembers && Allowed(key, {"name", "active", "layer", "transform"})) {
             if (!ApplyNodeMember(node, key, *it, at, file, build)) return false;
         } else if (key == "components") {
             if (!it->is_object())
-                return build.Fail(file.Origin, at, "expected an object of component types, got " + Child::KindOf(*it));
+                return build.Fail(file.Origin, at, "expected an object of component types, got " + Reader::KindOf(*it));
             for (auto entry = it->begin(); entry != it->end(); ++entry) {
                 const std::string& typeName = entry.key();
-                const std::string entryPointer = Child::ChildPointer(at, typeName);
+                const std::string entryPointer = Reader::ChildPointer(at, typeName);
                 if (!_registry.Has(typeName))
                     return build.Fail(file.Origin, entryPointer, "unknown component type '" + typeName + "'");
                 Component* target = nullptr;
@@ -437,9 +437,9 @@ bool SceneLoader::ApplyOverrides(Node& node, const json& value, const std::strin
             }
         } else if (key == "children") {
             if (!it->is_object())
-                return build.Fail(file.Origin, at, "expected an object of child names, got " + Child::KindOf(*it));
+                return build.Fail(file.Origin, at, "expected an object of child names, got " + Reader::KindOf(*it));
             for (auto entry = it->begin(); entry != it->end(); ++entry) {
-                const std::string entryPointer = Child::ChildPointer(at, entry.key());
+                const std::string entryPointer = Reader::ChildPointer(at, entry.key());
                 Node* child = entry.key().empty() ? nullptr : node.Find(entry.key());
                 if (!child)
                     return build.Fail(file.Origin, entryPointer,

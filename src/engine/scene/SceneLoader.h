@@ -31,7 +31,8 @@ public:
 
     /// <dataRoot>/scenes/<name>.json as a detached Scene (not live; World::ActivateScene makes it live).
     std::unique_ptr<Scene> LoadScene(World& world, const std::string& name, std::string& error);
-    /// A scene from JSON already in memory; `origin` names it in messages.
+    /// A scene from JSON already in memory; `origin` names it in messages. A "name" member in the
+    /// data must equal `name` (a copied file that was not renamed inside is refused).
     std::unique_ptr<Scene> LoadSceneFromJson(World& world, const std::string& name, const nlohmann::json& json,
                                              const std::string& origin, std::string& error);
     /// A prefab resource built as a detached subtree (for run-time instantiation: Node::AddChild /

@@ -28,6 +28,9 @@ World::~World() {
     UnloadScene(*_activeScene);
     UnloadScene(*_persistentScene);
     _scheduler.Clear();
+    // Newest first: a later system may use an earlier one while it shuts down.
+    while (!_systems.empty()) _systems.pop_back();
+    _systemsByType.clear();
     _activeScene.reset();
     _persistentScene.reset();
     _projectContainer.reset();
@@ -208,12 +211,15 @@ void World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 
 void World::Frame(float unscaledSeconds) {
     _time.BeginFrame(unscaledSeconds);
+    // Index loops throughout: a hook or system may create another system.
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
     for (auto& hook : _hooks[static_cast<int>(FramePhase::Input)]) hook();
 
     _fixedAccumulator += _time.DeltaTime();
     const double fixed = _time.FixedDeltaTime();
     while (_fixedAccumulator + 1e-9 >= fixed) {
         _fixedAccumulator -= fixed;
+        for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep(static_cast<float>(fixed));
         for (auto& hook : _hooks[static_cast<int>(FramePhase::FixedStep)]) hook();
     }
 
@@ -224,6 +230,7 @@ void World::Frame(float unscaledSeconds) {
         Component* component = _live[i];
         if (component && component->_enableCalled && component->_started) component->Update();
     }
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterUpdate();
     for (auto& hook : _hooks[static_cast<int>(FramePhase::AfterUpdate)]) hook();
     _scheduler.Step(_time);
     const size_t lateCount = _live.size();
@@ -232,6 +239,7 @@ void World::Frame(float unscaledSeconds) {
         if (component && component->_enableCalled && component->_started) component->LateUpdate();
     }
     ProcessEndOfFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
     for (auto& hook : _hooks[static_cast<int>(FramePhase::Render)]) hook();
 }
 

@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/time/FrameScheduler.h"
 #include "engine/time/Time.h"
 
@@ -65,6 +68,24 @@ public:
     /// Registers a hook; FixedStep hooks run once per fixed step with the world's fixed delta.
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
+    /// The system of type T, created (with `T(World&)`) on first use. Owned by the world.
+    template <class T>
+    T& GetSystem() {
+        auto found = _systemsByType.find(typeid(T));
+        if (found != _systemsByType.end()) return static_cast<T&>(*found->second);
+        auto system = std::make_unique<T>(*this);
+        T& raw = *system;
+        _systemsByType.emplace(typeid(T), system.get());
+        _systems.push_back(std::move(system));
+        return raw;
+    }
+    /// The system of type T if it exists; nullptr otherwise (never creates one).
+    template <class T>
+    T* FindSystem() const {
+        auto found = _systemsByType.find(typeid(T));
+        return found == _systemsByType.end() ? nullptr : static_cast<T*>(found->second);
+    }
+
     /// The first component of type T in the active scene, then in the persistent one.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -101,6 +122,8 @@ private:
     std::vector<Weak<Node>> _destroyNodes;
     std::vector<Weak<Component>> _destroyComponents;
     std::vector<std::function<void()>> _hooks[static_cast<int>(FramePhase::Count)];
+    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
     bool _liveHasHoles = false;
 };
 

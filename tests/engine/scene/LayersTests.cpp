@@ -23,6 +23,9 @@ TEST(LayersTest, KnowsTheDefaultNamesBothWays) {
 
 TEST(LayersTest, RegistersGameLayersAndBuildsMasks) {
     Log::SetEcho(false);
+    // The table is process-wide: put back whatever the game had at the indices borrowed here.
+    const std::pair<int, std::string> borrowed[] = {{17, Layers::LayerToName(17)}, {18, Layers::LayerToName(18)},
+                                                    {31, Layers::LayerToName(31)}};
     Layers::Register(17, "GrapnelTestHook");
     EXPECT_EQ(Layers::NameToLayer("GrapnelTestHook"), 17);
     EXPECT_EQ(Layers::LayerToName(17), "GrapnelTestHook");
@@ -42,7 +45,9 @@ TEST(LayersTest, RegistersGameLayersAndBuildsMasks) {
 
     Layers::Register(31, "GrapnelTestTop");
     EXPECT_EQ(Layers::Mask({"GrapnelTestTop"}), static_cast<int>(1u << 31));
-    Log::SetEcho(true);
+
+    for (const auto& [index, name] : borrowed)
+        if (!name.empty()) Layers::Register(index, name);
 }
 
 }  // namespace

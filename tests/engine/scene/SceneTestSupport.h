@@ -115,7 +115,6 @@ protected:
     ~SceneDataTest() override {
         std::error_code ignored;
         std::filesystem::remove_all(_root, ignored);
-        Log::SetEcho(true);
     }
 
     /// Writes `text` to <dataRoot>/<relative>, creating folders.
