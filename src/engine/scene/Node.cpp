@@ -30,6 +30,12 @@ void Node::SetActive(bool active) {
     RefreshActivation();
 }
 
+bool Node::DestroyQueuedInHierarchy() const {
+    for (const Node* node = this; node; node = node->_parent)
+        if (node->_destroyQueued) return true;
+    return false;
+}
+
 bool Node::IsDescendantOf(const Node* ancestor) const {
     for (const Node* node = _parent; node; node = node->_parent)
         if (node == ancestor) return true;
@@ -210,7 +216,7 @@ void Node::RefreshActivation() {
         Component* component = _components[i].get();
         if (component->_destroyed) continue;
         // Re-read every time: an Awake or OnEnable may deactivate the node.
-        const bool active = ActiveInHierarchy() && !_destroyQueued;
+        const bool active = ActiveInHierarchy() && !DestroyQueuedInHierarchy();
         if (active && !component->_awake) {
             component->_awake = true;
             world.RegisterLive(component);

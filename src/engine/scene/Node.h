@@ -140,6 +140,8 @@ private:
     friend class Component;
 
     void MarkWorldDirty();
+    /// Nothing under a node that is about to be destroyed may wake up.
+    bool DestroyQueuedInHierarchy() const;
     void AttachTo(Scene* scene);
     /// Runs the lifecycle transitions of this subtree after activity or liveness changed.
     void RefreshActivation();

@@ -357,7 +357,8 @@ bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json
 bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::string& pointer, const FileContext& file,
                                  Build& build) {
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer, "expected a transform {\"p\", \"r\", \"s\"}, got " + Reader::KindOf(value));
+        return build.Fail(file.Origin, pointer,
+                          "expected a transform {\"p\", \"r\", \"s\"}, got " + Reader::KindOf(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string at = Reader::ChildPointer(pointer, it.key());
         if (!Allowed(it.key(), {"p", "r", "s"}))

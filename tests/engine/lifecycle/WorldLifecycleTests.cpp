@@ -208,3 +208,16 @@ TEST_F(WorldLifecycle, FindByTypeLooksAtParentsAndChildrenWithOrWithoutInactive)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldLifecycle, NothingWakesUnderANodeQueuedForDestruction) {
+    Engine::Node* doomed = world.ActiveScene().CreateNode("Doomed");
+    world.Destroy(doomed);
+    Engine::Node* child = world.ActiveScene().CreateNode("Late", doomed);
+    child->AddComponent<Recorder>(&journal, "late");
+    world.Frame(Frame);
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
