@@ -1,0 +1,41 @@
+// AudioType.h -- the names of the game's sound effects, as callers ask for them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/FieldVisitor.h"
+
+namespace Game::Audio {
+
+enum class AudioType : int32_t {
+    None = 0,
+    Bullet = 5,
+    PullHook = 10,
+    Explosion = 15,
+    GunShot = 20,
+    ThrowHook = 25,
+    HookHanging = 30,
+    EnemyDamageTaken = 35,
+    RocketLaunch = 40,
+    DroneIdle = 45,
+    DroneExplosion = 50,
+};
+
+/// Every value in declaration order.
+inline constexpr AudioType AllAudioTypes[] = {
+    AudioType::None,        AudioType::Bullet,           AudioType::PullHook,     AudioType::Explosion,
+    AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
+    AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion,
+};
+
+/// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.
+const char* AudioTypeName(AudioType type);
+
+/// The values are spaced by 5, so data files read them by name through their position in
+/// AllAudioTypes: `AudioTypeOrdinalNames` lists the names in that order.
+extern const Engine::EnumNames AudioTypeOrdinalNames;
+/// Position in AllAudioTypes; 0 (None) for a value outside the enumeration.
+int AudioTypeOrdinal(AudioType type);
+AudioType AudioTypeFromOrdinal(int ordinal);
+
+}  // namespace Game::Audio
