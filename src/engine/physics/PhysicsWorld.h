@@ -1,0 +1,147 @@
+// PhysicsWorld.h -- the world's physics system: steps the simulation, keeps bodies and nodes in
+// step, reports contacts and answers queries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class World;
+struct BodyEntry;
+struct ColliderEntry;
+
+/// Reached as `world.GetSystem<PhysicsWorld>()` (the Physics facade does that for the current
+/// world). Every fixed step, in order:
+///   1. kinematic bodies take their nodes' poses; nodes of dynamic bodies and static colliders that
+///      game code moved (or re-layered, or rescaled) are pushed into the simulation;
+///   2. one simulation step of the fixed delta;
+///   3. dynamic bodies write their poses to their nodes;
+///   4. contact changes are reported: OnCollisionEnter/Exit and OnTriggerEnter/Exit on every active,
+///      enabled component of the collider's node and, when different, of its body's node.
+/// A collision begins at the first step with a point at distance <= 0 and ends when the pair has no
+/// contact points left. A collider that leaves the simulation ends its contacts silently.
+/// Components register themselves (Rigidbody, Collider); nothing here is owned by the game.
+class PhysicsWorld final : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void OnFixedStep(float fixedSeconds) override;
+
+    /// m/s²; (0, -9.81, 0) unless set.
+    Vector3 Gravity() const { return _gravity; }
+    void SetGravity(const Vector3& gravity);
+
+    /// Pairs of layers whose colliders pass through each other (and never report). Takes effect at once.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const { return _layers.GetIgnoreLayerCollision(a, b); }
+
+    /// Queries see colliders whose node layer is in `layerMask`. Each first pushes moved nodes into
+    /// the simulation, so they see this frame's poses. Directions need not be unit length; a zero
+    /// direction or a non-positive radius is logged and finds nothing.
+
+    /// The nearest hit of a ray within maxDistance metres.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggers triggers);
+    /// Every hit (one per collider), nearest first. `hits` is cleared first; returns its size.
+    int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+                   int layerMask, QueryTriggers triggers);
+    /// The nearest collider met by a sphere of `radius` swept from origin; colliders the sphere
+    /// overlaps at the start are not reported.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                    int layerMask, QueryTriggers triggers);
+    /// Every collider the swept sphere meets, nearest first, including those it overlaps at the start
+    /// (distance 0, point at the origin).
+    int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, std::vector<RaycastHit>& hits,
+                      float maxDistance, int layerMask, QueryTriggers triggers);
+    /// Every collider touching or inside the sphere. `colliders` is cleared first; returns its size.
+    int OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& colliders, int layerMask,
+                      QueryTriggers triggers);
+
+    /// Pushes node changes (step 1 above) into the simulation now.
+    void SyncTransforms();
+
+    /// Bodies and static (or trigger) collision objects in the simulation.
+    int BodyCount() const { return static_cast<int>(_bodies.size()); }
+    int StaticObjectCount() const { return static_cast<int>(_followers.size()); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Native;
+
+    // --- registration (components call these from OnEnable / OnDisable / setters) --------------------
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebuildCollider(Collider& collider);
+    Rigidbody* AttachedRigidbody(const Collider& collider) const;
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    void RebuildBody(Rigidbody& rigidbody);
+    void RefreshBodyProperties(Rigidbody& rigidbody);
+
+    // --- body state (Rigidbody's force modes are built on these) ----------------------------------------
+    Vector3 BodyVelocity(const Rigidbody& rigidbody) const;
+    void SetBodyVelocity(Rigidbody& rigidbody, const Vector3& velocity);
+    Vector3 BodyAngularVelocity(const Rigidbody& rigidbody) const;
+    void SetBodyAngularVelocity(Rigidbody& rigidbody, const Vector3& angularVelocity);
+    Vector3 BodyPosition(const Rigidbody& rigidbody) const;
+    Quaternion BodyRotation(const Rigidbody& rigidbody) const;
+    Vector3 BodyCenterOfMass(const Rigidbody& rigidbody) const;
+    /// A world point, or nullptr for the centre of mass.
+    void ApplyForce(Rigidbody& rigidbody, const Vector3& force, const Vector3* point);
+    void ApplyImpulse(Rigidbody& rigidbody, const Vector3& impulse, const Vector3* point);
+    void ApplyTorque(Rigidbody& rigidbody, const Vector3& torque);
+    void ApplyTorqueImpulse(Rigidbody& rigidbody, const Vector3& impulse);
+    void TeleportBody(Rigidbody& rigidbody);
+    void SetBodySleeping(Rigidbody& rigidbody, bool sleeping);
+    bool IsBodySleeping(const Rigidbody& rigidbody) const;
+
+    // --- internals ---------------------------------------------------------------------------------------
+    Rigidbody* FindOwner(const Collider& collider) const;
+    void Attach(ColliderEntry& entry, BodyEntry* body);
+    void Detach(ColliderEntry& entry);
+    void BuildBody(BodyEntry& body);
+    void BuildOwnObject(ColliderEntry& entry);
+    void AddToSimulation(BodyEntry& body);
+    void RemoveFromSimulation(BodyEntry& body);
+    void AddToSimulation(ColliderEntry& entry);
+    void RemoveFromSimulation(ColliderEntry& entry);
+    void ApplyBodyProperties(BodyEntry& body);
+    void RefreshCarriedTriggers(BodyEntry& body);
+    void PushNodes();
+    void PullNodes();
+    void CollectContacts();
+    void DispatchEvents();
+    void Deliver(const ContactTracker::Event& event, bool toFirst, bool began);
+    bool QueryBegin(const Vector3& direction, float radius, const char* what, Vector3& unitDirection);
+
+    World& _world;
+    std::unique_ptr<Native> _native;
+    LayerCollisionMatrix _layers;
+    Vector3 _gravity{0, -9.81f, 0};
+    float _dampingStep = 0;  // the fixed step the bodies' damping was converted for
+    uint32_t _nextColliderId = 1;
+
+    std::vector<BodyEntry*> _bodies;           // owned; every registered Rigidbody
+    std::vector<ColliderEntry*> _colliders;    // owned; every registered Collider
+    std::vector<ColliderEntry*> _followers;    // colliders with their own object: static ones and triggers
+    ContactTracker _tracker;
+    std::vector<ContactTracker::Event> _events;
+    std::vector<Collider*> _overlapScratch;
+};
+
+}  // namespace Engine
