@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/Session.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/World.h"
@@ -123,6 +124,10 @@ std::string Automation::State() const {
     state["ab"] = groups;
     const auto& ads = Publisher::AdManager::Instance();
     state["ads"] = Json{{"available", ads.IsRewardedAdAvailable()}, {"shown", ads.ShownPlacements()}};
+    Json sounds = Json::array();
+    if (const auto* audio = world.FindSystem<Engine::AudioSystem>())
+        for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
+    state["sounds"] = sounds;
     return Answer(state);
 }
 

@@ -14,6 +14,19 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+constexpr int MaxWindowSide = 16384;
+
+/// "540x960" (or with 'X'); each side 1 to MaxWindowSide pixels.
+bool ParseSize(std::string_view text, std::pair<int, int>& out) {
+    const size_t separator = text.find_first_of("xX");
+    if (separator == std::string_view::npos) return false;
+    int width = 0, height = 0;
+    if (!ParseNumber(text.substr(0, separator), width) || !ParseNumber(text.substr(separator + 1), height)) return false;
+    if (width < 1 || height < 1 || width > MaxWindowSide || height > MaxWindowSide) return false;
+    out = {width, height};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -24,6 +37,13 @@ Run modes:
   --frames N              with --headless: run N frames, then exit 0
   --automation            read one JSON command per line on stdin, answer one JSON line each
   --script FILE           like --automation, with the commands read from FILE
+
+Window:
+  --size WxH              window size in pixels (default 540x960, portrait); with --headless, the screen
+                          size the game is told
+  --fullscreen            start fullscreen (F11 switches at any time; Escape quits)
+  --screenshot-at S PATH  save a PNG of the first frame at or after S seconds of game time to PATH, then
+                          exit 0 (with --automation or --script the run goes on)
 
 Game state:
   --data-dir DIR          where the save, analytics and other player files live
@@ -111,6 +131,34 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             options.AdsAvailable = text == "on";
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            std::pair<int, int> size;
+            if (!ParseSize(text, size)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (each 1 to " + std::to_string(MaxWindowSide) + "), got '" +
+                        std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.Size = size;
+        } else if (arg == "--fullscreen") {
+            options.Fullscreen = true;
+        } else if (arg == "--screenshot-at") {
+            if (i + 2 >= argc) {
+                error = "--screenshot-at needs SECONDS and a PATH";
+                return std::nullopt;
+            }
+            text = argv[++i];
+            double seconds = 0;
+            if (!ParseNumber(text, seconds) || !(seconds >= 0) || seconds > 1e9) {
+                error = "--screenshot-at needs a time in seconds (0 or more), got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.ScreenshotAt = seconds;
+            options.ScreenshotPath = argv[++i];
+            if (options.ScreenshotPath.empty()) {
+                error = "--screenshot-at needs a PATH for the PNG file";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
@@ -118,6 +166,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
     if (options.Frames && !options.Headless) {
         error = "--frames goes with --headless";
+        return std::nullopt;
+    }
+    if (options.Headless && options.Fullscreen) {
+        error = "--fullscreen goes with the window, not with --headless";
+        return std::nullopt;
+    }
+    if (options.Headless && options.ScreenshotAt) {
+        error = "--screenshot-at goes with the window, not with --headless";
         return std::nullopt;
     }
     if (options.Automation && !options.ScriptFile.empty()) {

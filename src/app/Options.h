@@ -22,6 +22,12 @@ struct Options {
     std::vector<std::pair<std::string, int>> AbOverrides;
     std::optional<bool> AdsAvailable;
     bool Consent = false;
+    /// Pixels, width then height: the window's size, or the screen size a headless run reports.
+    std::optional<std::pair<int, int>> Size;
+    bool Fullscreen = false;
+    /// Seconds of game time after which the window saves ScreenshotPath (a PNG) and the run ends.
+    std::optional<double> ScreenshotAt;
+    std::string ScreenshotPath;
 };
 
 /// Parses argv. On a bad command line returns nullopt and fills `error` with a message naming the option.

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include "app/GameComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
@@ -93,9 +96,13 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
 
     session->_registry = std::make_unique<Engine::ComponentRegistry>();
     RegisterGameComponents(*session->_registry);
+    Engine::RegisterRenderComponents(*session->_registry);  // cameras, meshes, lights and sky in scene data
     session->_resources = std::make_unique<Engine::Resources>(session->_assetsFolder);
     session->_loader = std::make_unique<Engine::SceneLoader>(*session->_registry, *session->_resources);
     session->_world = std::make_unique<Engine::World>();
+    // Run-time builders (the level manager) instantiate prefabs through the app's loader.
+    session->_world->ProjectContainer().BindInstance<Engine::SceneLoader>(session->_loader.get());
+    session->_world->GetSystem<Engine::AudioSystem>().Clips().Load(*session->_resources);
     session->_world->SetSceneSource(Engine::MakeSceneSource(*session->_loader));
     if (!session->_world->LoadSceneNow(BootScene)) {
         error = "the boot scene could not be loaded (see the error above)";
@@ -111,6 +118,9 @@ Session::~Session() {
     Publisher::Analytics::SetOutputFile({});
     _store.reset();
 }
+
+int Session::ScreenWidth() const { return Engine::Camera::ScreenWidth(); }
+int Session::ScreenHeight() const { return Engine::Camera::ScreenHeight(); }
 
 void Session::StepFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) _world->Frame(FrameSeconds);

@@ -37,8 +37,8 @@ public:
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     const std::filesystem::path& AssetsFolder() const { return _assetsFolder; }
     /// The window's size in pixels; the default portrait size when headless.
-    int ScreenWidth() const { return 540; }
-    int ScreenHeight() const { return 960; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
 
 private:
     Session() = default;

@@ -1,4 +1,5 @@
 // main.cpp -- process entry: the command line and the run modes.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,8 +7,11 @@
 #include "app/Automation.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/WindowRun.h"
+#include "engine/render/Camera.h"
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     std::string error;
     std::optional<App::Options> options = App::ParseOptions(argc, argv, error);
     if (!options) {
@@ -18,13 +22,8 @@ int main(int argc, char** argv) {
         std::fputs(App::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!options->Headless) {
-        std::fprintf(stderr,
-                     "grapnel: this build has no window yet; run it headless:\n"
-                     "  grapnel --headless --frames 600\n"
-                     "  grapnel --headless --automation\n");
-        return 1;
-    }
+    if (options->Size) Engine::Camera::SetScreenSize(options->Size->first, options->Size->second);
+    if (!options->Headless) return App::WindowRun(*options, processStart).Run();
     const bool scripted = options->Automation || !options->ScriptFile.empty();
     if (!scripted && !options->Frames) {
         std::fprintf(stderr, "grapnel: --headless needs --frames N, --automation or --script FILE\n");

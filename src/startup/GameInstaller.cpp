@@ -1,6 +1,7 @@
 // GameInstaller.cpp -- the bindings of a play scene, in their fixed order.
 #include "startup/GameInstaller.h"
 
+#include "audio/AudioManager.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/SignalBusInstaller.h"
@@ -18,8 +19,10 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
     if (auto* signals = container.Resolve<Engine::Di::SignalBus>())
         signals->DeclareSignal<Signals::KeyCollectedEvent>();
 
+    // The scene's singletons, in a fixed order, found in the hierarchy whether active or not.
     const Engine::Scene& scene = *GetScene();
     Engine::BindFromHierarchy<Managers::GameManager>(container, scene);
+    Engine::BindFromHierarchy<Audio::AudioManager>(container, scene);
 
     // The player's data lives in the app-wide container: built once, in the first play scene of the
     // run, non-lazily so that the save exists before any component of the scene is injected.

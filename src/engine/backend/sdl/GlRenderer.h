@@ -1,0 +1,91 @@
+// GlRenderer.h -- the forward renderer on OpenGL 3.3 core: instanced lit meshes, outlines, a sky gradient.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/GlProgram.h"
+#include "engine/render/IRenderer.h"
+
+namespace Engine {
+
+/// Needs the window's GL context current for its whole life (construct after the window, destroy
+/// before it). A frame costs one instanced draw per distinct mesh, one more per mesh with highlighted
+/// instances, and one for the sky: state changes are few because software GL pays for each.
+/// Only features of OpenGL ES 3.0 are used. Textures ("_MainTex") are not drawn yet.
+class GlRenderer final : public IRenderer {
+public:
+    /// World units the outline of a highlighted mesh stands out by.
+    static constexpr float OutlineWidth = 0.05f;
+
+    GlRenderer() = default;
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and creates the shared buffers; false with the reason in `error`.
+    bool Initialize(std::string& error);
+
+    void Render(const RenderFrame& frame) override;
+    const RenderStats& LastStats() const override { return _stats; }
+
+    /// The frame just drawn (call before the window presents it), RGBA with the top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    /// ReadPixels written as a PNG file; false with the reason in `error`.
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+private:
+    struct GpuMesh {
+        const Mesh* Source = nullptr;
+        unsigned VertexArray = 0;
+        unsigned VertexBuffer = 0;
+        unsigned IndexBuffer = 0;
+        int IndexCount = 0;
+    };
+    /// A run of instances of one mesh in the instance buffer; its highlighted ones come last.
+    struct Batch {
+        size_t Mesh = 0;
+        int First = 0;
+        int Count = 0;
+        int Highlighted = 0;
+    };
+
+    size_t MeshSlot(const Mesh& mesh);
+    void FillInstances(const RenderFrame& frame);
+    void UploadInstances();
+    /// Points the instance attributes of a mesh's vertex array at the batch's first instance.
+    void BindInstances(const GpuMesh& mesh, int firstInstance) const;
+    void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
+    void DrawOutlines(const Matrix4x4& viewProjection);
+    void DrawSky(const RenderFrame& frame);
+
+    bool _ready = false;
+    GlProgram _lit;
+    GlProgram _outline;
+    GlProgram _sky;
+    unsigned _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;  // bytes
+    unsigned _emptyVertexArray = 0;
+    int _width = 0;
+    int _height = 0;
+
+    struct {
+        int ViewProjection, CameraPosition, LightDirection, LightColor, Ambient, Fog, FogColor;
+    } _litUniforms{};
+    struct {
+        int ViewProjection, Width, Color;
+    } _outlineUniforms{};
+    struct {
+        int InverseViewProjection, Top, Horizon, Below;
+    } _skyUniforms{};
+
+    std::vector<GpuMesh> _meshes;
+    std::vector<uint32_t> _order;
+    std::vector<size_t> _itemMesh;
+    std::vector<float> _instances;
+    std::vector<Batch> _batches;
+    RenderStats _stats;
+};
+
+}  // namespace Engine

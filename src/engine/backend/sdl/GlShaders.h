@@ -1,0 +1,126 @@
+// GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky.
+#pragma once
+
+namespace Engine {
+
+/// Written in the subset GLSL 3.30 core and GLSL ES 3.00 share (GlProgram adds the version line), so the
+/// same bodies serve a phone or browser back end. Per-instance data arrives as vertex attributes:
+/// the mesh-to-world matrix in 3..6, colour in 7, colour multiply in 8, (highlight, fresnel, scale) in 9.
+struct GlShaders {
+    static constexpr const char* LitVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iColorMultiply;
+layout(location = 9) in vec4 iEffects;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec4 vColor;
+flat out vec2 vEffects;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition * iEffects.z, 1.0);
+    vWorldPosition = world.xyz;
+    vColor = iColor * iColorMultiply;
+    vEffects = iEffects.xy;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+    // Faces are lit with the normal of their plane, taken from screen-space derivatives: the flat,
+    // faceted look at any scale, with no per-vertex normal matrix to get wrong under non-uniform sizes.
+    static constexpr const char* LitFragment = R"(
+precision highp float;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+in vec3 vWorldPosition;
+in vec4 vColor;
+flat in vec2 vEffects;
+out vec4 fragColor;
+void main() {
+    vec3 faceNormal = cross(dFdx(vWorldPosition), dFdy(vWorldPosition));
+    float area = length(faceNormal);
+    vec3 n = area > 0.0 ? faceNormal / area : vec3(0.0, 1.0, 0.0);
+    vec3 toCamera = uCameraPosition - vWorldPosition;
+    if (dot(n, toCamera) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    float eyeDistance = length(toCamera);
+    float rim = 1.0 - max(dot(n, toCamera / max(eyeDistance, 1e-4)), 0.0);
+    color += vEffects.x * vec3(0.14, 0.12, 0.03);
+    color = mix(color, vec3(1.0), vEffects.y * clamp(0.35 + 1.5 * rim * rim, 0.0, 1.0));
+    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+    // Every primitive is convex about its own origin, so pushing vertices away from the centre gives
+    // a closed shell without the cracks that pushing along split normals leaves at hard edges.
+    static constexpr const char* OutlineVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 9) in vec4 iEffects;
+uniform mat4 uViewProjection;
+uniform float uOutlineWidth;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 world = (model * vec4(aPosition * iEffects.z, 1.0)).xyz;
+    vec3 away = world - iModel3.xyz;
+    float length2 = dot(away, away);
+    if (length2 > 0.0) world += away * inversesqrt(length2) * uOutlineWidth;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+    static constexpr const char* OutlineFragment = R"(
+precision highp float;
+uniform vec3 uOutlineColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uOutlineColor, 1.0); }
+)";
+
+    // One triangle that covers the screen, drawn last at the far plane so it only shades what no mesh
+    // covered (software GL pays per shaded pixel).
+    static constexpr const char* SkyVertex = R"(
+precision highp float;
+out vec2 vNdc;
+void main() {
+    // (-1, -1), (-1, 3), (3, -1): clockwise, the front-face winding the renderer culls by.
+    vec2 corner = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+    static constexpr const char* SkyFragment = R"(
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 point = uInverseViewProjection * vec4(vNdc, 0.0, 1.0);
+    vec3 direction = normalize(point.xyz / point.w);
+    float elevation = direction.y;
+    vec3 color = elevation >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(elevation, 0.0, 1.0)))
+                                  : mix(uHorizon, uBelow, clamp(-elevation * 6.0, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+};
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+// RenderFrame.h -- everything a renderer needs for one frame, gathered by the render system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SceneTheme.h"
+
+namespace Engine {
+
+/// One mesh to draw. The pointers stay valid until the renderer's Render call returns.
+struct RenderItem {
+    const Mesh* MeshData = nullptr;
+    Matrix4x4 MeshToWorld;
+    const Material* MaterialData = nullptr;
+};
+
+/// A plain snapshot; the items span points into the render system's own list.
+struct RenderFrame {
+    int64_t FrameNumber = 0;
+    int ScreenWidth = Camera::DefaultScreenWidth;
+    int ScreenHeight = Camera::DefaultScreenHeight;
+    /// Without a camera only the background is drawn.
+    bool HasCamera = false;
+    Matrix4x4 View;
+    Matrix4x4 Projection;
+    Vector3 CameraPosition;
+    float FarClipPlane = 1000;
+    CameraClear Clear = CameraClear::Sky;
+    Color Background;
+    /// Unit direction the light travels in.
+    Vector3 LightDirection{0, -0.766f, 0.643f};
+    Color LightColor = Color::White();
+    float LightIntensity = 1;
+    Color Ambient = Color::FromRgba8(120, 128, 150);
+    SkyGradient Sky;
+    std::span<const RenderItem> Items;
+};
+
+/// What the last frame cost; the null renderer counts what it would have drawn.
+struct RenderStats {
+    int DrawCalls = 0;
+    size_t Items = 0;
+    size_t Triangles = 0;
+};
+
+}  // namespace Engine

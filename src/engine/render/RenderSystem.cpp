@@ -1,0 +1,135 @@
+// RenderSystem.cpp -- registration, frustum culling and the frame snapshot.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneTheme.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end()) list.erase(found);
+}
+
+/// The six planes of a view-projection matrix, each normalised so that a*x + b*y + c*z + d is the
+/// signed distance (positive inside).
+struct Frustum {
+    Vector4 Planes[6];
+
+    explicit Frustum(const Matrix4x4& viewProjection) {
+        const Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1);
+        const Vector4 r2 = viewProjection.GetRow(2), r3 = viewProjection.GetRow(3);
+        const Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float length = raw[i].XYZ().Magnitude();
+            Planes[i] = length > 0 ? raw[i] / length : raw[i];
+        }
+    }
+
+    bool SphereVisible(const Vector3& centre, float radius) const {
+        for (const Vector4& plane : Planes)
+            if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) return false;
+        return true;
+    }
+};
+
+float LargestAxisScale(const Matrix4x4& m) {
+    const float x = m.GetColumn(0).XYZ().SqrMagnitude();
+    const float y = m.GetColumn(1).XYZ().SqrMagnitude();
+    const float z = m.GetColumn(2).XYZ().SqrMagnitude();
+    return std::sqrt(Mathf::Max(x, Mathf::Max(y, z)));
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : _world(world) {
+    _items.reserve(256);
+    _renderers.reserve(256);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* camera : _cameras)
+        if (camera->IsMain()) return camera;
+    return _cameras.empty() ? nullptr : _cameras.front();
+}
+
+void RenderSystem::AddCamera(Camera* camera) { _cameras.push_back(camera); }
+void RenderSystem::RemoveCamera(Camera* camera) { RemoveKeepingOrder(_cameras, camera); }
+void RenderSystem::AddLight(DirectionalLight* light) { _lights.push_back(light); }
+void RenderSystem::RemoveLight(DirectionalLight* light) { RemoveKeepingOrder(_lights, light); }
+void RenderSystem::AddTheme(SceneTheme* theme) { _themes.push_back(theme); }
+void RenderSystem::RemoveTheme(SceneTheme* theme) { RemoveKeepingOrder(_themes, theme); }
+
+void RenderSystem::AddRenderer(MeshRenderer* renderer) {
+    assert(renderer->_renderIndex == SIZE_MAX && "a mesh renderer registered twice");
+    renderer->_renderIndex = _renderers.size();
+    _renderers.push_back(renderer);
+}
+
+void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
+    const size_t index = renderer->_renderIndex;
+    if (index >= _renderers.size() || _renderers[index] != renderer) return;
+    // Order does not matter here (the renderer sorts for batching), so the last one fills the hole.
+    _renderers[index] = _renderers.back();
+    _renderers[index]->_renderIndex = index;
+    _renderers.pop_back();
+    renderer->_renderIndex = SIZE_MAX;
+}
+
+void RenderSystem::OnRender() {
+    RenderFrame& frame = _frame;
+    frame.FrameNumber = _world.GetTime().FrameCount();
+    frame.ScreenWidth = Camera::ScreenWidth();
+    frame.ScreenHeight = Camera::ScreenHeight();
+    frame.Sky = _themes.empty() ? SkyGradient{} : _themes.front()->Sky();
+    if (!_lights.empty()) {
+        const DirectionalLight& light = *_lights.front();
+        frame.LightDirection = light.Direction();
+        frame.LightColor = light.LightColor();
+        frame.LightIntensity = light.Intensity();
+        frame.Ambient = light.AmbientColor();
+    } else {
+        frame.LightDirection = RenderFrame{}.LightDirection;
+        frame.LightColor = Color::White();
+        frame.LightIntensity = 1;
+        frame.Ambient = RenderFrame{}.Ambient;
+    }
+
+    _items.clear();
+    const Camera* camera = MainCamera();
+    frame.HasCamera = camera != nullptr;
+    if (camera) {
+        frame.View = camera->WorldToCameraMatrix();
+        frame.Projection = camera->ProjectionMatrix();
+        frame.CameraPosition = camera->GetNode().Position();
+        frame.FarClipPlane = camera->FarClipPlane();
+        frame.Clear = camera->ClearMode();
+        frame.Background = camera->BackgroundColor();
+        const Frustum frustum(frame.Projection * frame.View);
+        for (const MeshRenderer* renderer : _renderers) {
+            const Mesh& mesh = renderer->RenderMesh();
+            const Matrix4x4 meshToWorld = renderer->MeshToWorldMatrix();
+            const Material& material = renderer->GetMaterial();
+            // The bounding radius is measured from the mesh's origin.
+            const Vector3 centre = meshToWorld.GetPosition();
+            const float radius = mesh.BoundingRadius * LargestAxisScale(meshToWorld) * Mathf::Max(1.0f, material.ScaleValue());
+            if (!frustum.SphereVisible(centre, radius)) continue;
+            _items.push_back({&mesh, meshToWorld, &material});
+        }
+    }
+    frame.Items = std::span<const RenderItem>(_items.data(), _items.size());
+    _renderer->Render(frame);
+}
+
+}  // namespace Engine
