@@ -8,6 +8,17 @@
 
 #include "app/Session.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/JsonFieldWriter.h"
+#include "engine/ui/UILookup.h"
+#include "levels/Level.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelWave.h"
+#include "obstacles/ObstacleBase.h"
+#include "ui/GameView.h"
+#include "ui/ViewBase.h"
+#include "ui/ViewType.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/World.h"
@@ -39,6 +50,61 @@ std::string Failure(const std::string& reason) {
 
 std::string Success() { return Answer(Json{{"ok", true}}); }
 
+bool ReadPoint(const Json& command, const char* xName, const char* yName, Engine::Vector2& out) {
+    auto x = command.find(xName);
+    auto y = command.find(yName);
+    if (x == command.end() || y == command.end() || !x->is_number() || !y->is_number()) return false;
+    out = {x->get<float>(), y->get<float>()};
+    return true;
+}
+
+// The screen centre of the element a view's field refers to ("_noThanksButton" of the LevelSuccess view).
+bool ViewElementCentre(Engine::World& world, const std::string& viewName, const std::string& element,
+                       Engine::Vector2& centre, std::string& error) {
+    auto* gameView = world.FindObjectOfType<Game::UI::GameView>(true);
+    if (!gameView) {
+        error = "this scene has no GameView";
+        return false;
+    }
+    for (size_t i = 0; i < gameView->ViewCount(); ++i) {
+        Game::UI::Views::ViewBase* view = gameView->ViewAt(i);
+        if (!view || viewName != Game::UI::ViewTypeName(view->ViewType)) continue;
+        nlohmann::json fields = nlohmann::json::object();
+        Engine::JsonFieldWriter writer(fields);
+        view->VisitFields(writer);
+        auto field = fields.find(element);
+        if (field == fields.end() || !field->is_string() || field->get<std::string>().rfind('@', 0) != 0) {
+            error = "view " + viewName + " has no element field '" + element + "'";
+            return false;
+        }
+        const std::string path = field->get<std::string>().substr(1);
+        if (!Engine::UI::UILookup::ScreenCentre(world, path, centre)) {
+            error = "element '" + path + "' has no rectangle on screen";
+            return false;
+        }
+        return true;
+    }
+    error = "no view of type '" + viewName + "'";
+    return false;
+}
+
+}  // namespace
+
+void Automation::Press(Engine::Vector2 position) { _session.World().GetSystem<Engine::PointerInput>().Press(position); }
+void Automation::Move(Engine::Vector2 position) { _session.World().GetSystem<Engine::PointerInput>().Move(position); }
+void Automation::Release(Engine::Vector2 position) {
+    _session.World().GetSystem<Engine::PointerInput>().Release(position);
+}
+
+void Automation::Tap(Engine::Vector2 position) {
+    Press(position);
+    _session.StepFrames(1);
+    Release(position);
+    _session.StepFrames(1);
+}
+
+namespace {
+
 }  // namespace
 
 std::string Automation::Handle(std::string_view line) {
@@ -68,6 +134,52 @@ std::string Automation::Handle(std::string_view line) {
         return Success();
     }
     if (cmd == "state") return State();
+    if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
+        Engine::Vector2 point;
+        if (!ReadPoint(command, "x", "y", point)) return Failure(cmd + " needs \"x\" and \"y\" (numbers, pixels)");
+        if (cmd == "press") Press(point);
+        else if (cmd == "move") Move(point);
+        else if (cmd == "release") Release(point);
+        else Tap(point);
+        return Success();
+    }
+    if (cmd == "swipe") {
+        Engine::Vector2 from, to;
+        auto seconds = command.find("seconds");
+        if (!ReadPoint(command, "x0", "y0", from) || !ReadPoint(command, "x1", "y1", to) || seconds == command.end() ||
+            !seconds->is_number() || seconds->get<double>() < 0 || seconds->get<double>() > 10)
+            return Failure("swipe needs \"x0\", \"y0\", \"x1\", \"y1\" and \"seconds\" (0 to 10)");
+        const int frames = std::max(1, static_cast<int>(std::ceil(seconds->get<double>() * 60 - 1e-9)));
+        Press(from);
+        _session.StepFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            Move(from + (to - from) * t);
+            _session.StepFrames(1);
+        }
+        Release(to);
+        _session.StepFrames(1);
+        return Success();
+    }
+    if (cmd == "click") {
+        Engine::Vector2 centre;
+        std::string error;
+        auto view = command.find("view");
+        auto element = command.find("element");
+        auto path = command.find("path");
+        if (view != command.end() && element != command.end() && view->is_string() && element->is_string()) {
+            if (!ViewElementCentre(_session.World(), view->get<std::string>(), element->get<std::string>(), centre,
+                                   error))
+                return Failure(error);
+        } else if (path != command.end() && path->is_string()) {
+            if (!Engine::UI::UILookup::ScreenCentre(_session.World(), path->get<std::string>(), centre))
+                return Failure("no element with a rectangle at '" + path->get<std::string>() + "'");
+        } else {
+            return Failure("click needs \"view\" and \"element\", or \"path\" (strings)");
+        }
+        Tap(centre);
+        return Answer(Json{{"ok", true}, {"x", centre.x}, {"y", centre.y}});
+    }
     if (cmd == "ab") {
         auto test = command.find("test");
         auto group = command.find("group");
@@ -128,7 +240,52 @@ std::string Automation::State() const {
     if (const auto* audio = world.FindSystem<Engine::AudioSystem>())
         for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
     state["sounds"] = sounds;
+    AddLevelState(state);
     return Answer(state);
+}
+
+void Automation::AddLevelState(nlohmann::ordered_json& state) const {
+    Engine::World& world = _session.World();
+    Json waves = Json::array();
+    Json obstacles = Json::array();
+    auto* levelManager = world.FindObjectOfType<Game::Managers::LevelManager>(true);
+    if (levelManager && levelManager->CurrentLevel) {
+        for (const auto* wave : levelManager->CurrentLevel->Waves())
+            waves.push_back(Json{{"id", wave->WaveId}, {"started", wave->IsWaveStarted}, {"completed", wave->WaveCompleted}});
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (const auto* wave = levelManager->CurrentLevel->CurrentWave) {
+            for (const auto& handle : wave->AllObstacles) {
+                const Game::Obstacles::ObstacleBase* obstacle = handle.Get();
+                if (!obstacle) continue;
+                const Engine::Vector3 p = obstacle->GetNode().Position();
+                Json entry{{"name", obstacle->GetNode().Name()},
+                           {"type", obstacle->TypeName()},
+                           {"alive", !obstacle->IsDead},
+                           {"must_dead", obstacle->MustDead},
+                           {"hooked", obstacle->IsHooked},
+                           {"pos", {p.x, p.y, p.z}}};
+                if (camera) {
+                    const Engine::Vector3 screen = camera->WorldToScreenPoint(p);
+                    entry["screen"] = {screen.x, screen.y};
+                } else {
+                    entry["screen"] = nullptr;
+                }
+                obstacles.push_back(std::move(entry));
+            }
+        }
+    }
+    state["waves"] = waves;
+    state["obstacles"] = obstacles;
+    state["level_error"] = levelManager ? Json(levelManager->LoadError()) : Json(nullptr);
+    Json views = Json::array();
+    if (auto* gameView = world.FindObjectOfType<Game::UI::GameView>(true)) {
+        for (size_t i = 0; i < gameView->ViewCount(); ++i)
+            if (const auto* view = gameView->ViewAt(i))
+                views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},
+                                     {"open", view->IsOpen},
+                                     {"active", view->GetNode().ActiveInHierarchy()}});
+    }
+    state["views"] = views;
 }
 
 int Automation::Run(std::istream& in, std::ostream& out) {

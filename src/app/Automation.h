@@ -2,8 +2,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "engine/math/Vector2.h"
 
 namespace App {
 
@@ -22,6 +25,13 @@ public:
 
 private:
     std::string State() const;
+    void AddLevelState(nlohmann::ordered_json& state) const;
+    /// The primary pointer, in screen pixels with the origin at the bottom-left; applied next frame.
+    void Press(Engine::Vector2 position);
+    void Move(Engine::Vector2 position);
+    void Release(Engine::Vector2 position);
+    /// Press, one frame, release, one frame.
+    void Tap(Engine::Vector2 position);
 
     Session& _session;
     bool _quit = false;

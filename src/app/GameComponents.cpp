@@ -2,17 +2,31 @@
 #include "app/GameComponents.h"
 
 #include "audio/AudioComponents.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "hook/HookComponents.h"
+#include "levels/LevelComponents.h"
+#include "obstacles/ObstacleComponents.h"
 #include "startup/StartupComponents.h"
+#include "ui/UIViewComponents.h"
 
 namespace App {
 
 void RegisterGameComponents(Engine::ComponentRegistry& registry) {
+    // Engine components that scenes and levels are built from.
     Engine::UI::RegisterUIComponents(registry);
     Engine::Physics::RegisterComponents(registry);
+    Engine::RegisterRenderComponents(registry);
+    Engine::RegisterAnimationComponents(registry);
+    // The game, subsystem by subsystem.
     Game::RegisterStartupComponents(registry);
     Game::RegisterAudioComponents(registry);
+    Game::UI::RegisterUIViewComponents(registry);
+    Game::RegisterLevelComponents(registry);
+    Game::Obstacles::RegisterObstacleComponents(registry);
+    Game::Hook::RegisterHookComponents(registry);
 }
 
 }  // namespace App

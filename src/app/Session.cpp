@@ -11,9 +11,10 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Haptics.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
@@ -96,13 +97,17 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
 
     session->_registry = std::make_unique<Engine::ComponentRegistry>();
     RegisterGameComponents(*session->_registry);
-    Engine::RegisterRenderComponents(*session->_registry);  // cameras, meshes, lights and sky in scene data
+    // Level data names the game's physics layers ("Hooked", "Character") before any physics world exists.
+    Engine::Physics::RegisterLayers();
     session->_resources = std::make_unique<Engine::Resources>(session->_assetsFolder);
     session->_loader = std::make_unique<Engine::SceneLoader>(*session->_registry, *session->_resources);
     session->_world = std::make_unique<Engine::World>();
     // Run-time builders (the level manager) instantiate prefabs through the app's loader.
     session->_world->ProjectContainer().BindInstance<Engine::SceneLoader>(session->_loader.get());
     session->_world->GetSystem<Engine::AudioSystem>().Clips().Load(*session->_resources);
+    // The interface lays itself out for the real screen (the window's, or the default portrait size).
+    session->_world->GetSystem<Engine::UI::EventSystem>().SetScreenSize(
+        static_cast<float>(Engine::Camera::ScreenWidth()), static_cast<float>(Engine::Camera::ScreenHeight()));
     session->_world->SetSceneSource(Engine::MakeSceneSource(*session->_loader));
     if (!session->_world->LoadSceneNow(BootScene)) {
         error = "the boot scene could not be loaded (see the error above)";

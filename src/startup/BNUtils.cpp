@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "obstacles/ObstacleLookup.h"
 
 namespace Helpers {
 
@@ -65,6 +66,10 @@ void BNUtils::SetLocalEulerY(Node& node, float degrees) {
 }
 void BNUtils::SetLocalEulerZ(Node& node, float degrees) {
     ReplaceAxis(node, 2, degrees, &Node::LocalEulerAngles, &Node::SetLocalEulerAngles);
+}
+
+Game::Obstacles::ObstacleBase* BNUtils::IsCollideWithEnemy(Engine::Node& node) {
+    return Game::Obstacles::ObstacleLookup::IsCollideWithEnemy(node);
 }
 
 int BNUtils::GetKeyboardHeight(bool) { return 0; }

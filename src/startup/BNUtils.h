@@ -12,6 +12,10 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Node.h"
 
+namespace Game::Obstacles {
+class ObstacleBase;
+}
+
 namespace Helpers {
 
 class BNUtils {
@@ -54,6 +58,9 @@ public:
             }
         return picked;
     }
+
+    /// The obstacle on this node, else the nearest one on its ancestors; none when the chain has none.
+    static Game::Obstacles::ObstacleBase* IsCollideWithEnemy(Engine::Node& node);
 
     static void SetPositionX(Engine::Node& node, float value);
     static void SetPositionY(Engine::Node& node, float value);

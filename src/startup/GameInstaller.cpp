@@ -5,10 +5,17 @@
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/SignalBusInstaller.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/HierarchyBinding.h"
+#include "levels/LevelManager.h"
+#include "publisher/Analytics.h"
+#include "startup/ConstValues.h"
 #include "startup/GameManager.h"
 #include "startup/KeyCollectedEvent.h"
 #include "startup/UserDataManager.h"
+#include "ui/Dimmer.h"
+#include "ui/GameView.h"
+#include "ui/UserCoinPanel.h"
 
 namespace Game::Installers {
 
@@ -20,9 +27,13 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
         signals->DeclareSignal<Signals::KeyCollectedEvent>();
 
     // The scene's singletons, in a fixed order, found in the hierarchy whether active or not.
+    // The hook, player, fire-pacing, tutorial and combo components join this list with the hook loop.
     const Engine::Scene& scene = *GetScene();
+    Engine::BindFromHierarchy<Helpers::UI::Dimmer>(container, scene);
     Engine::BindFromHierarchy<Managers::GameManager>(container, scene);
     Engine::BindFromHierarchy<Audio::AudioManager>(container, scene);
+    Engine::BindFromHierarchy<Managers::LevelManager>(container, scene);
+    Engine::BindFromHierarchy<UI::GameView>(container, scene);
 
     // The player's data lives in the app-wide container: built once, in the first play scene of the
     // run, non-lazily so that the save exists before any component of the scene is injected.
@@ -34,6 +45,16 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
 
     MainContainer = &container;
     _installedInto = &container;
+
+    // One coin counter per interface variant; the one of the player's layout is the bound one.
+    UI::Models::UserCoinPanel* coinPanel =
+        Publisher::Analytics::GetGroupForABTest(ConstValues::UIAb) == 1 ? _mainCoinPanel : _abCoinPanel;
+    if (coinPanel) container.BindInstance<UI::Models::UserCoinPanel>(coinPanel);
+}
+
+void GameInstaller::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Reference(visitor, "_mainCoinPanel", _mainCoinPanel);
+    Engine::Fields::Reference(visitor, "_abCoinPanel", _abCoinPanel);
 }
 
 void GameInstaller::OnDestroy() {

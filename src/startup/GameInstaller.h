@@ -7,6 +7,10 @@ namespace Engine::Di {
 class Container;
 }
 
+namespace Game::UI::Models {
+class UserCoinPanel;
+}
+
 namespace Game::Installers {
 
 class GameInstaller : public Engine::MonoInstaller {
@@ -16,11 +20,14 @@ public:
     static Engine::Di::Container* MainContainer;
 
     void InstallBindings(Engine::Di::Container& container) override;
+    void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
     void OnDestroy() override;
 
 private:
+    UI::Models::UserCoinPanel* _mainCoinPanel = nullptr;
+    UI::Models::UserCoinPanel* _abCoinPanel = nullptr;
     Engine::Di::Container* _installedInto = nullptr;
 };
 

@@ -1,12 +1,19 @@
 // GameManager.cpp -- the start-up order and the popup rules.
 #include "startup/GameManager.h"
 
+#include "engine/di/Container.h"
+#include "levels/LevelManager.h"
+#include "publisher/Analytics.h"
+#include "startup/BNUtils.h"
 #include "startup/ConstValues.h"
+#include "ui/GameView.h"
+#include "ui/ViewType.h"
 
 namespace Game::Managers {
 
 namespace {
 bool ShowsRopePopups(int tripleRopeGroup) { return tripleRopeGroup == 1 || tripleRopeGroup == 3; }
+constexpr float PopupDelay = 0.5f;
 }  // namespace
 
 bool GameManager::ShouldOpenRateUs(int levelId) { return levelId == ConstValues::RateUsLevel; }
@@ -20,6 +27,52 @@ RopePopup GameManager::RopePopupFor(int levelId, int tripleRopeGroup) {
 
 bool GameManager::ShouldOpenNewCharacter(int levelId, int tripleRopeGroup) {
     return !ShowsRopePopups(tripleRopeGroup) && levelId % 5 == 0 && levelId != 1;
+}
+
+void GameManager::Installer(LevelManager* levelManager, UI::GameView* gameView) {
+    _levelManager = levelManager;
+    _gameView = gameView;
+}
+
+void GameManager::Inject(Engine::Di::Container& container) { container.Inject(*this, &GameManager::Installer); }
+
+void GameManager::Awake() {
+    if (!_levelManager || !_gameView) return;  // injection failed and said why
+    // Glove and arrow skins come first once they exist: each hook looks up its arrow head.
+    _levelManager->Initialize();
+    _levelManager->InitializeLevel();
+    // The hook controller initialises here, with the hook loop.
+    _gameView->Initialize();
+    if (!_levelManager->ChestScene) {
+        const bool mainLayout = Publisher::Analytics::GetGroupForABTest(ConstValues::UIAb) == 1;
+        _gameView->ShowPanel(mainLayout ? UI::ViewType::Main : UI::ViewType::MainMenu_AB, PopupDelay, 1, nullptr);
+    }
+    // In the chest room the hooks are enabled and made available at once, with the hook loop.
+}
+
+void GameManager::Start() {
+    if (!_gameView) return;
+    if (ShouldOpenRateUs(Helpers::BNUtils::GetLevelId()))
+        _gameView->ShowPanel(UI::ViewType::RateUs, PopupDelay, 1, nullptr);
+    DoubleTripleRopePopups();
+    NewCharacterUnlockedPopups();
+}
+
+bool GameManager::DoubleTripleRopePopups() {
+    const int group = Publisher::Analytics::GetGroupForABTest(ConstValues::TripleRopeAB);
+    switch (RopePopupFor(Helpers::BNUtils::GetLevelId(), group)) {
+        case RopePopup::DoubleRope: _gameView->ShowPanel(UI::ViewType::DoubleRope, PopupDelay, 1, nullptr); return true;
+        case RopePopup::TripleRope: _gameView->ShowPanel(UI::ViewType::TripleRope, PopupDelay, 1, nullptr); return true;
+        case RopePopup::None: return false;
+    }
+    return false;
+}
+
+bool GameManager::NewCharacterUnlockedPopups() {
+    const int group = Publisher::Analytics::GetGroupForABTest(ConstValues::TripleRopeAB);
+    if (!ShouldOpenNewCharacter(Helpers::BNUtils::GetLevelId(), group)) return false;
+    // The popup's own view (its OpenPopup) arrives with the unlock popups; until then nothing opens.
+    return false;
 }
 
 }  // namespace Game::Managers

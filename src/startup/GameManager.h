@@ -4,21 +4,44 @@
 #include "engine/scene/Component.h"
 
 namespace Game::Managers {
+class LevelManager;
+}
+namespace Game::UI {
+class GameView;
+}
+
+namespace Game::Managers {
 
 /// Which announcement of extra ropes a level opens with.
 enum class RopePopup { None, DoubleRope, TripleRope };
 
 /// Lives in every play scene and in the chest room. Its load phase (Awake) initialises the scene's
-/// components in a fixed order and its first-frame phase (Start) opens the popups the level id calls
-/// for; both grow as the components they start join the game. The popup rules are here already.
+/// components in a fixed order; its first-frame phase (Start) opens the popups the level id calls for.
+/// The skins, the hooks and the popups' own views join the sequence with their subsystems.
 class GameManager : public Engine::Component {
 public:
+    void Installer(LevelManager* levelManager, UI::GameView* gameView);
+    void Inject(Engine::Di::Container& container) override;
+
+    /// The double- or triple-rope announcement of the level, if any; true when one was asked for.
+    bool DoubleTripleRopePopups();
+    /// The new-character popup of every fifth level for the other groups; true when it opened.
+    bool NewCharacterUnlockedPopups();
+
     /// The rate-us popup opens at this level id only.
     static bool ShouldOpenRateUs(int levelId);
     /// Groups 1 and 3 of the triple-rope test announce the second rope at level 10 and the third at 15.
     static RopePopup RopePopupFor(int levelId, int tripleRopeGroup);
     /// Every other group sees the new-character popup at each multiple of 5 except level 1.
     static bool ShouldOpenNewCharacter(int levelId, int tripleRopeGroup);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    LevelManager* _levelManager = nullptr;
+    UI::GameView* _gameView = nullptr;
 };
 
 }  // namespace Game::Managers

@@ -23,7 +23,8 @@ protected:
         options.DataDir = folder.string();
         options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
         options.Seed = 3;
-        options.Level = 13;
+        options.Level = LevelId();
+        options.AbOverrides = {{"ui_v0", 1}};
         std::string error;
         session = App::Session::Start(options, error);
         ASSERT_TRUE(session) << error;
@@ -35,6 +36,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
     nlohmann::json Send(const std::string& line) { return nlohmann::json::parse(automation->Handle(line)); }
+    virtual int LevelId() const { return 13; }
 
     std::filesystem::path folder;
     std::unique_ptr<App::Session> session;
@@ -57,7 +59,12 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     EXPECT_EQ(nlohmann::json::parse(state["user_data"].get<std::string>())["Money"], 0);
     EXPECT_EQ(state["screen_size"], nlohmann::json::array({540, 960}));
     EXPECT_TRUE(state["log"].is_array());
-    EXPECT_NE(state["log"].back().get<std::string>().find("User Data Saved!"), std::string::npos);
+    const auto& log = state["log"];
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& line) {
+        return line.get<std::string>().find("User Data Saved!") != std::string::npos;
+    }));
+    // Level 13 has no level file yet: the level manager says so, and nothing else breaks.
+    EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_12.json"), std::string::npos);
 
     EXPECT_EQ(Send(R"({"cmd":"wait","seconds":1})")["ok"], true);
     EXPECT_EQ(Send(R"({"cmd":"state"})")["frame"], 62);
@@ -93,6 +100,34 @@ TEST_F(AutomationTest, MalformedCommandsAreAnsweredWithAReasonAndTheGameGoesOn) 
         EXPECT_NE(answer["error"].get<std::string>().find(reason), std::string::npos) << answer["error"];
     }
     EXPECT_EQ(Send(R"({"cmd":"state"})")["ok"], true);
+}
+
+class AutomationOnFirstLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 1; }
+};
+
+TEST_F(AutomationOnFirstLevel, ATapOnTheMenuStartsTheFirstWave) {
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":90})")["ok"], true);
+    auto state = Send(R"({"cmd":"state"})");
+    ASSERT_FALSE(state["waves"].empty());
+    EXPECT_EQ(state["waves"][0]["started"], false) << "the level waits for the player";
+    bool menuOpen = false;
+    for (const auto& view : state["views"]) menuOpen |= view["type"] == "Main" && view["open"] == true;
+    EXPECT_TRUE(menuOpen);
+    EXPECT_FALSE(state["obstacles"].empty());
+
+    auto click = Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})");
+    ASSERT_EQ(click["ok"], true) << click;
+    EXPECT_FLOAT_EQ(click["x"].get<float>(), 270) << "the centre of the full-screen tap area";
+    EXPECT_EQ(Send(R"({"cmd":"wait","seconds":1})")["ok"], true);
+    state = Send(R"({"cmd":"state"})");
+    EXPECT_EQ(state["waves"][0]["started"], true);
+    EXPECT_EQ(state["analytics"].back()["event"], "level_started");
+    EXPECT_EQ(state["analytics"].back()["level"], "1001");
+
+    EXPECT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_noSuchButton"})")["ok"], false);
+    EXPECT_EQ(Send(R"({"cmd":"click","view":"Shop","element":"_x"})")["ok"], false);
 }
 
 }  // namespace

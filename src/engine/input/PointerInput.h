@@ -33,12 +33,17 @@ public:
 
     /// The primary pointer as of this frame.
     const PointerState& Pointer() const { return _state; }
+    /// Whether the interface took the latest press (a button, a menu's tap area): the game's own tap
+    /// handling ignores such presses.
+    bool PressWasOverUI() const { return _pressOverUI; }
 
     void OnInput() override;
 
 private:
+    World& _world;
     std::vector<PointerEvent> _queue;
     PointerState _state;
+    bool _pressOverUI = false;
 };
 
 }  // namespace Engine

@@ -1,0 +1,19 @@
+// LevelComponents.cpp -- registration of the level subsystem's components.
+#include "levels/LevelComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "levels/Level.h"
+#include "levels/LevelGenerator.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelWave.h"
+
+namespace Game {
+
+void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<Managers::LevelManager>("LevelManager");
+    registry.Register<LevelSystem::Level>("Level");
+    registry.Register<LevelSystem::LevelWave>("LevelWave");
+    registry.Register<LevelSystem::LevelGenerator>("LevelGenerator");
+}
+
+}  // namespace Game

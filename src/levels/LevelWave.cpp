@@ -1,0 +1,162 @@
+// LevelWave.cpp -- a wave's obstacles, its start and completion, and the travel to the next position.
+#include "levels/LevelWave.h"
+
+#include <string>
+
+#include "engine/di/Container.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/NodeTweens.h"
+#include "hook/SimplePath.h"
+#include "levels/ActiveComponents.h"
+#include "levels/Level.h"
+#include "levels/LevelManager.h"
+#include "startup/BNCoroutine.h"
+#include "startup/BNUtils.h"
+#include "startup/GameInstaller.h"
+
+namespace Game::LevelSystem {
+
+using Game::Obstacles::ObstacleBase;
+
+void LevelWave::Initialize() {
+    Engine::Di::Container* container = Installers::GameInstaller::MainContainer;
+    _levelManager = container ? container->TryResolve<Managers::LevelManager>() : nullptr;
+    // The level is always built under its manager, which finds it even before the scene binds it.
+    if (!_levelManager) _levelManager = GetNode().GetComponentInParent<Managers::LevelManager>(true);
+    // Awaits PlayerCameraController, PlayerController, HookBehaviour, HookController: TryResolve each here.
+
+    std::vector<ObstacleBase*> found;
+    CollectActiveComponents(GetNode(), found);
+    AllObstacles.clear();
+    AllObstacles.reserve(found.size());
+    for (ObstacleBase* obstacle : found) AllObstacles.emplace_back(obstacle);
+    for (ObstacleBase* obstacle : found) obstacle->Initialize();
+    // Awaits Building: collect the active Buildings below the wave the same way.
+}
+
+void LevelWave::PrepareWave() {
+    if (IsWaveStarted) return;
+    // By index: an obstacle waking up may append to the list.
+    for (size_t i = 0; i < AllObstacles.size(); ++i)
+        if (ObstacleBase* obstacle = AllObstacles[i].Get()) obstacle->WaveStart();
+}
+
+void LevelWave::StartWave() {
+    if (IsWaveStarted) return;
+    Helpers::BNUtils::Log(*this, "Stage Started!", this);
+    IsWaveStarted = true;
+    if (_levelManager) _levelManager->StageStartEvent();
+    // Awaits HookBehaviour: _hookBehaviour->IsAvailable = true;
+    if (_levelManager) _levelManager->OnStageStarted.Invoke();
+}
+
+void LevelWave::Complete() {
+    if (WaveCompleted) return;
+    Helpers::BNUtils::Log(*this, "Stage Completed!", this);
+    if (_levelManager) _levelManager->StageCompleteEvent();
+    WaveCompleted = true;
+    // Awaits HookBehaviour: _hookBehaviour->IsAvailable = false;
+    if (_levelManager) _levelManager->OnStageCompleted.Invoke();
+
+    // The host outlives the scene: the wave may be gone when this runs.
+    Engine::Weak<LevelWave> self(this);
+    Helpers::CoroutineUtils::BNCoroutine::Instance().Timer(LeaveDelay, [self] {
+        if (LevelWave* wave = self.Get()) wave->Leave();
+    });
+}
+
+std::vector<ObstacleBase*> LevelWave::GetActiveObstacles() const {
+    std::vector<ObstacleBase*> active;
+    for (const Engine::Weak<ObstacleBase>& entry : AllObstacles)
+        if (ObstacleBase* obstacle = entry.Get(); obstacle && !obstacle->IsDead && obstacle->MustDead)
+            active.push_back(obstacle);
+    return active;
+}
+
+bool LevelWave::HasActiveObstacles() const {
+    for (const Engine::Weak<ObstacleBase>& entry : AllObstacles)
+        if (ObstacleBase* obstacle = entry.Get(); obstacle && !obstacle->IsDead && obstacle->MustDead) return true;
+    return false;
+}
+
+void LevelWave::VisitFields(Engine::FieldVisitor& visitor) {
+    visitor.Visit("WaveId", WaveId);
+    visitor.Visit("RunToNextWave", RunToNextWave);
+    Engine::Fields::Reference(visitor, "RunPath", RunPath);
+    visitor.Visit("GoToMarket", GoToMarket);
+    Engine::Fields::Reference(visitor, "MarketPath", MarketPath);
+    Engine::Fields::Reference(visitor, "JumpPoint", JumpPoint);
+    Engine::Fields::Reference(visitor, "JumpEndPoint", JumpEndPoint);
+}
+
+void LevelWave::Leave() {
+    for (size_t i = 0; i < AllObstacles.size(); ++i)
+        if (ObstacleBase* obstacle = AllObstacles[i].Get()) obstacle->Disable();
+
+    Game::Models::SimplePath* path = nullptr;
+    float speed = 0;
+    const bool toMarket = !RunToNextWave && GoToMarket;
+    if (RunToNextWave) {
+        path = RunPath;
+        speed = RunSpeed;
+    } else if (GoToMarket) {
+        path = MarketPath;
+        speed = MarketSpeed;
+    } else {
+        if (_levelManager) _levelManager->NextStage();
+        return;
+    }
+
+    // A route without points could never arrive: say so and go on as if it had been walked.
+    if (!path || path->GetNode().ChildCount() == 0) {
+        const char* field = toMarket ? "MarketPath" : "RunPath";
+        Helpers::BNUtils::Log(*this, GetNode().Name() + ": " + field + " has no points; skipping the walk", this);
+        Arrive(toMarket);
+        return;
+    }
+
+    Engine::Node* traveller = Traveller(*path);
+    if (!traveller) {
+        Arrive(toMarket);
+        return;
+    }
+    // Awaits PlayerCameraController: _playerCameraController->StopLook(0);
+    Engine::Weak<LevelWave> self(this);
+    Engine::DOPath(*traveller, path->GetPoints(), path->GetLength() / speed, Engine::PathType::Linear, 10)
+        .SetEase(Engine::Ease::Linear)
+        .SetDelay(TravelStartDelay)
+        .SetLookAt(TravelLookAhead)
+        .SetLink(*this)
+        .OnStart([] {
+            // Awaits PlayerController: _playerController->RunAnimation(true);
+        })
+        .OnComplete([self, toMarket] {
+            if (LevelWave* wave = self.Get()) wave->Arrive(toMarket);
+        });
+}
+
+Engine::Node* LevelWave::Traveller(const Game::Models::SimplePath& path) {
+    // Awaits PlayerCameraController: return &_playerCameraController->GetNode() when it is bound.
+    // Until then a stand-in walks the same route with the same timing, so a level plays through and
+    // shows where the player would be. It starts where the first route begins and stays with the level.
+    Level* level = GetNode().GetComponentInParent<Level>(true);
+    Engine::Node& home = level ? level->GetNode() : GetNode();
+    if (Engine::Node* existing = home.Find(StandInName)) return existing;
+    Engine::Node* standIn = GetScene() ? GetScene()->CreateNode(StandInName, &home) : nullptr;
+    if (standIn) standIn->SetPosition(path.GetNode().Child(0)->Position());
+    return standIn;
+}
+
+void LevelWave::Arrive(bool atMarket) {
+    // Awaits PlayerController: _playerController->HandIdleAnimation(true);
+    if (atMarket) {
+        // Awaits MarketController: MainContainer->TryResolve<MarketController>()->OpenMarket();
+        return;
+    }
+    // Awaits PlayerCameraController: _playerCameraController->StopLook(0);
+    if (_levelManager) _levelManager->NextStage();
+}
+
+}  // namespace Game::LevelSystem

@@ -1,0 +1,88 @@
+// LevelWave.h -- one standing position of a level: its obstacles, its start and end, the travel onward.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "obstacles/ObstacleBase.h"
+
+namespace Engine {
+class FieldVisitor;
+class Node;
+}  // namespace Engine
+
+namespace Game::Models {
+class SimplePath;
+}
+namespace Game::Managers {
+class LevelManager;
+}
+
+namespace Game::LevelSystem {
+
+/// Lifecycle, each step once: Initialize (level build) -> PrepareWave (made current) -> StartWave
+/// (hooks may be thrown) -> Complete (the level manager, 1 s after the last must-die death) -> the
+/// travel step 0.5 s later -> LevelManager::NextStage on arrival, or the market.
+class LevelWave : public Engine::Component {
+public:
+    /// Units per second along RunPath and MarketPath.
+    static constexpr float RunSpeed = 5.0f;
+    static constexpr float MarketSpeed = 10.0f;
+    /// Seconds from completion to the travel step, and from there to the first move.
+    static constexpr float LeaveDelay = 0.5f;
+    static constexpr float TravelStartDelay = 0.4f;
+    /// Fraction of the path the traveller looks ahead along it.
+    static constexpr float TravelLookAhead = 0.2f;
+    /// The node that walks the path while no camera rig is bound (a child of the level object).
+    static constexpr const char* StandInName = "Traveller";
+
+    /// Level data: 0 for the first wave, then 1, 2, ...
+    int WaveId = 0;
+    bool WaveCompleted = false;
+    bool IsWaveStarted = false;
+    /// Collected at Initialize; bullets, missiles and spawned helicopters are appended at run time and
+    /// may be destroyed while listed, hence weak.
+    std::vector<Engine::Weak<Game::Obstacles::ObstacleBase>> AllObstacles;
+    // Buildings (the wave's Building components, read by a dying helicopter) join with that type.
+
+    /// Level data: after completion run RunPath to the next wave; this wins over GoToMarket.
+    bool RunToNextWave = false;
+    /// Level data: after completion walk MarketPath to the market, which ends the level.
+    bool GoToMarket = false;
+    Game::Models::SimplePath* RunPath = nullptr;
+    Game::Models::SimplePath* MarketPath = nullptr;
+    /// Level data carried for the level designers; nothing reads them.
+    Engine::Node* JumpPoint = nullptr;
+    Engine::Node* JumpEndPoint = nullptr;
+
+    /// Resolves collaborators, collects the active obstacles below the wave and initialises them.
+    void Initialize();
+    /// WaveStart on every obstacle, unless the wave has already started.
+    void PrepareWave();
+    /// Logs, reports the stage start, makes hooks available and raises OnStageStarted. Once.
+    void StartWave();
+    /// Logs, reports the stage, closes the hooks, raises OnStageCompleted and schedules the travel
+    /// step. A second call does nothing.
+    void Complete();
+    /// The listed obstacles that are alive, not dead and must die, in list order.
+    std::vector<Game::Obstacles::ObstacleBase*> GetActiveObstacles() const;
+    /// Whether GetActiveObstacles would return anything; allocates nothing.
+    bool HasActiveObstacles() const;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+private:
+    /// Disables the obstacles and moves the player along the chosen route.
+    void Leave();
+    /// The moving object: the camera rig's node once it exists, else a stand-in under the level.
+    Engine::Node* Traveller(const Game::Models::SimplePath& path);
+    /// At the end of the route: the next wave (or the level's end), or the market.
+    void Arrive(bool atMarket);
+
+    Game::Managers::LevelManager* _levelManager = nullptr;
+    // PlayerCameraController, PlayerController, HookBehaviour and HookController are resolved here
+    // from the play scene's container once those types exist.
+};
+
+}  // namespace Game::LevelSystem

@@ -1,0 +1,116 @@
+// ObstacleBase.cpp -- the base operations every obstacle inherits.
+#include "obstacles/ObstacleBase.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "engine/di/Container.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/scene/Node.h"
+#include "levels/LevelManager.h"
+#include "obstacles/WaveObstacles.h"
+#include "startup/BNCoroutine.h"
+#include "startup/GameInstaller.h"
+
+namespace Game::Obstacles {
+
+using Helpers::CoroutineUtils::BNCoroutine;
+
+bool ObstacleBase::AutoPullBack() const { return false; }
+
+void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
+
+void ObstacleBase::Initialize() {
+    _levelManager = ResolveLevelManager();
+    // The hook controller is resolved here once it exists; until then _hookController stays null.
+    LookAtObject = &GetNode();
+}
+
+void ObstacleBase::Hooked(Game::Hook::Hook* hook) {
+    Hook = hook;
+    HighlightObject();
+    IsHooked = true;
+    // HookController.SpecialPull (the magnet) blocks multi-hook; it reads false until the controller exists.
+    const bool specialPull = false;
+    if (MultipleHook && !specialPull) ConnectNeighbours();
+}
+
+void ObstacleBase::ConnectNeighbours() {
+    std::vector<Engine::Weak<ObstacleBase>> snapshot;
+    WaveObstacles::Snapshot(_levelManager.Get(), snapshot);
+    // Choose first, connect after: a connection must not change who else is chosen.
+    std::erase_if(snapshot, [this](const Engine::Weak<ObstacleBase>& handle) {
+        const ObstacleBase* other = handle.Get();
+        return !other || other->IsDead || !other->MustDead || other->IsConnectedToHook || other->IsHooked ||
+               typeid(*other) != typeid(*this);
+    });
+    const Engine::Vector3 origin = GetNode().Position();
+    for (const Engine::Weak<ObstacleBase>& handle : snapshot) {
+        ObstacleBase* other = handle.Get();
+        if (other && Engine::Vector3::Distance(other->GetNode().Position(), origin) <= MultiHookRadius)
+            other->ConnectToHook(&GetNode());
+    }
+}
+
+void ObstacleBase::ConnectToHook(Engine::Node*) { IsConnectedToHook = true; }
+
+void ObstacleBase::Throw(Engine::Vector3 force) {
+    IsHooked = false;
+    Engine::Weak<ObstacleBase> self(this);
+    BNCoroutine::Instance().Timer(ThrowDeathDelay, [self] {
+        ObstacleBase* obstacle = self.Get();
+        if (obstacle && !obstacle->IsDead) obstacle->Dead();
+    });
+    if (Engine::Rigidbody* body = OwnRigidbody()) {
+        body->SetIsKinematic(false);
+        body->SetConstraints(Engine::RigidbodyConstraints::None);
+        body->AddForce(force, Engine::ForceMode::VelocityChange);
+    }
+}
+
+void ObstacleBase::Dead() {
+    DisableHighlightObject();
+    IsDead = true;
+    OnObstacleDead.Invoke();
+    if (!_levelManager) _levelManager = ResolveLevelManager();
+    if (Game::Managers::LevelManager* levelManager = _levelManager.Get()) levelManager->ObstacleDead();
+}
+
+void ObstacleBase::HighlightObject() {
+    if (IsDead) return;
+    if (auto* renderer = GetNode().GetComponent<Engine::MeshRenderer>())
+        renderer->GetMaterial().SetFloat(Engine::Material::Highlight, 1);
+}
+
+void ObstacleBase::DisableHighlightObject() {
+    if (auto* renderer = GetNode().GetComponent<Engine::MeshRenderer>())
+        renderer->GetMaterial().SetFloat(Engine::Material::Highlight, 0);
+}
+
+void ObstacleBase::Disable() {
+    // Hostages are hidden here as well once their component exists, whatever their MustDead.
+    if (MustDead) GetNode().SetActive(false);
+}
+
+void ObstacleBase::ExplosionDead(Engine::Vector3 explosionForce) {
+    if (Engine::Rigidbody* body = OwnRigidbody()) body->AddForce(explosionForce, Engine::ForceMode::VelocityChange);
+}
+
+void ObstacleBase::VisitFields(Engine::FieldVisitor& visitor) {
+    visitor.Visit("ForceToHook", ForceToHook);
+    visitor.Visit("MustDead", MustDead);
+    visitor.Visit("MultipleHook", MultipleHook);
+    visitor.Visit("HookZ", HookZ);
+}
+
+Engine::Rigidbody* ObstacleBase::OwnRigidbody() const { return GetNode().GetComponent<Engine::Rigidbody>(); }
+
+Game::Managers::LevelManager* ObstacleBase::ResolveLevelManager() {
+    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
+    return container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
+}
+
+}  // namespace Game::Obstacles

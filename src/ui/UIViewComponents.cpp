@@ -1,0 +1,27 @@
+// UIViewComponents.cpp -- data names of the view framework's components.
+#include "ui/UIViewComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "ui/BNSlider.h"
+#include "ui/ButtonSlideAnim.h"
+#include "ui/Dimmer.h"
+#include "ui/GameView.h"
+#include "ui/MainMenu.h"
+#include "ui/MainMenu_AB.h"
+#include "ui/UIEvents.h"
+#include "ui/UserCoinPanel.h"
+
+namespace Game::UI {
+
+void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<GameView>("GameView");
+    registry.Register<Views::MainMenu>("MainMenu");
+    registry.Register<Views::MainMenu_AB>("MainMenu_AB");
+    registry.Register<Models::UserCoinPanel>("UserCoinPanel");
+    registry.Register<Helpers::UI::Dimmer>("Dimmer");
+    registry.Register<Helpers::UI::UIEvents>("UIEvents");
+    registry.Register<Helpers::UI::BNSlider>("BNSlider");
+    registry.Register<Helpers::UI::ButtonSlideAnim>("ButtonSlideAnim");
+}
+
+}  // namespace Game::UI

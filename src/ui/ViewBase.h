@@ -1,0 +1,55 @@
+// ViewBase.h -- base of every screen and popup: its type, its open flag and the open/close contract.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "ui/ViewType.h"
+
+namespace Engine::Di {
+class Container;
+}
+
+namespace Game::UI {
+class GameView;
+}
+
+namespace Game::UI::Views {
+
+/// A view lives on an object of the screen layout and is listed in GameView's `_allViews`.
+///
+/// Contract every subclass keeps: `Open` calls the base `Open` first (IsOpen and the opened
+/// notification come before any animation), then prepares its elements and shows its object. `Close`
+/// calls the base `Close` first (the closed notification runs when the closing starts, not when it
+/// ends), then animates out and, as a rule, hides its object at the end. `delay` is the seconds before
+/// the animation starts; `timeScale` multiplies the animation's durations and start delays (1 normal,
+/// 0.5 twice as fast, 0 at once). Each view says which of the two it honours and when it calls
+/// `onComplete`; the base versions ignore all three and never show or hide anything.
+class ViewBase : public Engine::Component {
+public:
+    /// Set in the layout.
+    UI::ViewType ViewType = UI::ViewType::Main;
+    /// True from the start of Open until the start of Close.
+    bool IsOpen = false;
+
+    /// Subclasses that need more collaborators declare their own Installer and call this one in it.
+    void Installer(GameView* gameView);
+    void Inject(Engine::Di::Container& container) override;
+
+    /// Hides the object and clears IsOpen. An override calls this first, then wires its controls.
+    virtual void Initialize();
+    virtual void Open(float delay, float timeScale, std::function<void()> onComplete);
+    virtual void Close(float delay, float timeScale, std::function<void()> onComplete);
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+protected:
+    /// Null when the view was not injected or the GameView is gone.
+    GameView* GetGameView() const { return _gameView.Get(); }
+
+private:
+    Engine::Weak<GameView> _gameView;
+};
+
+}  // namespace Game::UI::Views
