@@ -56,10 +56,15 @@ public:
 
     double Process(double input, double cutoffHz) {
         if (_mode == ClipFilter::None) return input;
-        const double g = std::tan(std::numbers::pi * std::clamp(cutoffHz, 20.0, 0.45 * Rate) / Rate);
-        const double a1 = 1 / (1 + g * (g + _k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
+        if (cutoffHz != _cutoff) {
+            // Sweeps move at control rate, so the coefficients change only every few samples.
+            _cutoff = cutoffHz;
+            const double g = std::tan(std::numbers::pi * std::clamp(cutoffHz, 20.0, 0.45 * Rate) / Rate);
+            _a1 = 1 / (1 + g * (g + _k));
+            _a2 = g * _a1;
+            _a3 = g * _a2;
+        }
+        const double a1 = _a1, a2 = _a2, a3 = _a3;
         const double v3 = input - _ic2;
         const double v1 = a1 * _ic1 + a2 * v3;
         const double v2 = _ic2 + a2 * _ic1 + a3 * v3;
@@ -79,7 +84,13 @@ private:
     double _k;
     double _ic1 = 0;
     double _ic2 = 0;
+    double _cutoff = -1;
+    double _a1 = 0, _a2 = 0, _a3 = 0;
 };
+
+/// Pitch and cutoff sweeps are evaluated once per this many samples (0.36 ms): inaudible as steps, and
+/// it keeps start-up synthesis of every clip fast.
+constexpr size_t ControlInterval = 16;
 
 /// Exponential glide from `from` to `to` as `progress` runs 0..1 (held beyond).
 double Sweep(double from, double to, double progress) {
@@ -92,6 +103,25 @@ double Envelope(const ClipDescription& clip, double t) {
     if (clip.Decay > 0 && t > attack) level *= std::exp(-(t - attack) / clip.Decay);
     return level;
 }
+
+/// The envelope at control rate, straight lines in between (the curve is smooth at that scale).
+class EnvelopeTrack {
+public:
+    explicit EnvelopeTrack(const ClipDescription& clip) : _clip(clip) {}
+    double At(size_t sample) {
+        const size_t phase = sample % ControlInterval;
+        if (phase == 0) {
+            _from = Envelope(_clip, sample / Rate);
+            _to = Envelope(_clip, (sample + ControlInterval) / Rate);
+        }
+        return _from + (_to - _from) * (static_cast<double>(phase) / ControlInterval);
+    }
+
+private:
+    const ClipDescription& _clip;
+    double _from = 0;
+    double _to = 0;
+};
 
 /// Ramps the last samples of a segment to zero.
 void FadeOut(std::vector<double>& samples) {
@@ -118,16 +148,22 @@ void RenderVoice(const ClipDescription& clip, double seconds, float pitch, float
                  std::vector<double>& out, size_t offset) {
     Filter filter(clip.Filter, clip.Resonance);
     double phase = 0;
+    double step = 0;
+    double cutoff = 0;
+    EnvelopeTrack envelope(clip);
     std::vector<double> voice(count);
     for (size_t i = 0; i < count; ++i) {
         const double t = i / Rate;
-        double hz = Sweep(pitch, pitchEnd, t / seconds);
-        if (clip.VibratoRate > 0 && clip.VibratoDepth > 0)
-            hz *= std::pow(2.0, clip.VibratoDepth / 12.0 * std::sin(TwoPi * clip.VibratoRate * t));
-        const double step = std::min(hz / Rate, 0.5);
+        if (i % ControlInterval == 0) {
+            double hz = Sweep(pitch, pitchEnd, t / seconds);
+            if (clip.VibratoRate > 0 && clip.VibratoDepth > 0)
+                hz *= std::pow(2.0, clip.VibratoDepth / 12.0 * std::sin(TwoPi * clip.VibratoRate * t));
+            step = std::min(hz / Rate, 0.5);
+            cutoff = Sweep(clip.Cutoff, clip.CutoffEnd, t / seconds);
+        }
         double value = Oscillator(clip.Wave, phase, step);
-        value = filter.Process(value, Sweep(clip.Cutoff, clip.CutoffEnd, t / seconds));
-        voice[i] = value * Envelope(clip, t);
+        value = filter.Process(value, cutoff);
+        voice[i] = value * envelope.At(i);
         phase += step;
         phase -= std::floor(phase);
     }
@@ -152,10 +188,13 @@ std::vector<double> RenderSegment(const ClipDescription& clip, size_t extra) {
         case ClipKind::NoiseBurst: {
             NoiseSource noise(clip.Seed);
             Filter filter(clip.Filter, clip.Resonance);
+            double cutoff = 0;
+            EnvelopeTrack envelope(clip);
             for (size_t i = 0; i < out.size(); ++i) {
                 const double t = i / Rate;
-                const double value = filter.Process(noise.Next(), Sweep(clip.Cutoff, clip.CutoffEnd, t / clip.Seconds));
-                out[i] = value * Envelope(clip, t);
+                if (i % ControlInterval == 0) cutoff = Sweep(clip.Cutoff, clip.CutoffEnd, t / clip.Seconds);
+                const double value = filter.Process(noise.Next(), cutoff);
+                out[i] = value * envelope.At(i);
             }
             FadeOut(out);
             break;

@@ -1,0 +1,109 @@
+// LevelBench.cpp -- building a level from its data file, and a whole scene change.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "app/GameComponents.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Five waves of ten obstacles, each a body with a collider and a mesh, plus a run path per wave.
+nlohmann::json BusyLevel() {
+    using nlohmann::json;
+    json waves = json::array();
+    for (int w = 0; w < 5; ++w) {
+        json children = json::array();
+        for (int i = 0; i < 10; ++i) {
+            children.push_back({{"name", "Enemy_" + std::to_string(i)},
+                                {"transform", {{"p", {-4.5 + i, 0.9, 10.0 + 20 * w}}}},
+                                {"components",
+                                 {{{"type", "MeshRenderer"}, {"shape", "capsule"}, {"size", {0.6, 1.8, 0.6}}},
+                                  {{"type", "Rigidbody"}, {"mass", 70}, {"isKinematic", true}},
+                                  {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.8}},
+                                  {{"type", "ObstacleBase"}, {"MustDead", true}}}}});
+        }
+        children.push_back({{"name", "RunPath"},
+                            {"components", {{{"type", "SimplePath"}}}},
+                            {"children",
+                             {{{"name", "P0"}, {"transform", {{"p", {0, 0, 20.0 * w}}}}},
+                              {{"name", "P1"}, {"transform", {{"p", {0, 0, 20.0 * w + 20}}}}}}}});
+        const std::string name = "Wave_" + std::to_string(w);
+        waves.push_back({{"name", name},
+                         {"components",
+                          {{{"type", "LevelWave"}, {"WaveId", w}, {"RunToNextWave", w < 4}, {"RunPath", "@" + name + "/RunPath"}}}},
+                         {"children", children}});
+    }
+    return {{"name", "Level_0"}, {"components", {{{"type", "Level"}}}}, {"children", waves}};
+}
+
+void LevelParseAndBuild(benchmark::State& state) {
+    Engine::Log::SetEcho(false);
+    const fs::path root = fs::temp_directory_path() / ("grapnel-level-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root / "levels");
+    std::ofstream(root / "levels" / "Level_0.json") << BusyLevel().dump(1);
+
+    Engine::ComponentRegistry registry;
+    App::RegisterGameComponents(registry);
+    Engine::Physics::RegisterLayers();
+    Engine::Resources resources(root);
+    Engine::SceneLoader loader(registry, resources);
+    Engine::World world;
+    for (auto _ : state) {
+        resources.ClearCache();  // parse every time: a level is read once per attempt
+        std::string error;
+        std::unique_ptr<Engine::Node> level = loader.InstantiatePrefab("LevelPrefabs/Level_0", error);
+        if (!level) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        world.ActiveScene().CreateNode("LevelManager")->AddChild(std::move(level));
+        state.PauseTiming();
+        world.Frame(1.0f / 60.0f);  // tear the level down outside the timing
+        world.Destroy(world.ActiveScene().Root(0));
+        world.Frame(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    fs::remove_all(root);
+}
+BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void SceneChange(benchmark::State& state) {
+    Engine::Log::SetEcho(false);
+    const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
+    App::Options options;
+    options.Headless = true;
+    options.DataDir = data.string();
+    options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
+    options.Seed = 1;
+    std::string error;
+    auto session = App::Session::Start(options, error);
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    session->StepFrames(2);  // into the first play scene
+    for (auto _ : state) {
+        // Unload the play scene, load it again, install, inject, awake and build its level.
+        if (!session->World().LoadSceneNow("NewLevels_1")) {
+            state.SkipWithError("NewLevels_1 did not load");
+            break;
+        }
+    }
+    session.reset();
+    fs::remove_all(data);
+}
+BENCHMARK(SceneChange)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace
