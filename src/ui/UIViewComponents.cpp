@@ -6,6 +6,7 @@
 #include "ui/ButtonSlideAnim.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
+#include "ui/LevelErrorBanner.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
 #include "ui/UIEvents.h"
@@ -15,6 +16,7 @@ namespace Game::UI {
 
 void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GameView>("GameView");
+    registry.Register<Models::LevelErrorBanner>("LevelErrorBanner");
     registry.Register<Views::MainMenu>("MainMenu");
     registry.Register<Views::MainMenu_AB>("MainMenu_AB");
     registry.Register<Models::UserCoinPanel>("UserCoinPanel");

@@ -6,6 +6,7 @@
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     }));
     // Level 13 has no level file yet: the level manager says so, and nothing else breaks.
     EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_12.json"), std::string::npos);
+    Engine::Node* banner = session->World().ActiveScene().Find("Canvas/LevelError/Panel");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf()) << "the player is told, not left in an empty street";
 
     EXPECT_EQ(Send(R"({"cmd":"wait","seconds":1})")["ok"], true);
     EXPECT_EQ(Send(R"({"cmd":"state"})")["frame"], 62);
@@ -126,6 +130,7 @@ TEST_F(AutomationOnFirstLevel, ATapOnTheMenuStartsTheFirstWave) {
     EXPECT_EQ(state["analytics"].back()["event"], "level_started");
     EXPECT_EQ(state["analytics"].back()["level"], "1001");
 
+    EXPECT_FALSE(session->World().ActiveScene().Find("Canvas/LevelError/Panel")->ActiveSelf());
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_noSuchButton"})")["ok"], false);
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Shop","element":"_x"})")["ok"], false);
 }
