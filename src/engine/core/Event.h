@@ -1,4 +1,4 @@
-// Event.h -- a list of argument-less callbacks owned by the announcing object.
+// Event.h -- a list of callbacks owned by the announcing object, optionally with arguments.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,16 @@ namespace Engine {
 /// Listeners subscribe with an optional owner; a listener whose owner has been destroyed is skipped and
 /// dropped, so a dead listener is never called. Invoke is safe against subscribing and unsubscribing
 /// from inside a callback: new listeners run from the next Invoke, removed ones are not called again.
-class Event {
+template <class... Args>
+class BasicEvent {
 public:
     using Id = uint64_t;  ///< 0 is "none"
+    using Callback = std::function<void(Args...)>;
 
-    Id Subscribe(std::function<void()> callback, const Object* owner = nullptr) {
+    Id Subscribe(Callback callback, const Object* owner = nullptr) {
         Listener listener;
         listener.ListenerId = _nextId++;
-        listener.Callback = std::move(callback);
+        listener.Function = std::move(callback);
         if (owner) {
             listener.HasOwner = true;
             listener.OwnerToken = owner->Token();
@@ -35,7 +37,7 @@ public:
         if (_depth == 0) Compact();
     }
 
-    void Invoke() {
+    void Invoke(Args... arguments) {
         ++_depth;
         const size_t count = _listeners.size();
         for (size_t i = 0; i < count; ++i) {
@@ -45,8 +47,8 @@ public:
                 continue;
             }
             // Copy: the callback may subscribe and reallocate the list.
-            std::function<void()> callback = _listeners[i].Callback;
-            if (callback) callback();
+            Callback callback = _listeners[i].Function;
+            if (callback) callback(arguments...);
         }
         if (--_depth == 0) Compact();
     }
@@ -69,7 +71,7 @@ private:
         bool HasOwner = false;
         bool Removed = false;
         std::shared_ptr<LifeToken> OwnerToken;
-        std::function<void()> Callback;
+        Callback Function;
     };
 
     void Compact() {
@@ -80,5 +82,8 @@ private:
     Id _nextId = 1;
     int _depth = 0;
 };
+
+/// The game's notifications: argument-less callbacks (OnStageStarted, OnUserMoneyChanged, ...).
+using Event = BasicEvent<>;
 
 }  // namespace Engine
