@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev nlohmann-json3-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  xvfb xauth xdotool
 )
 
 missing=()
