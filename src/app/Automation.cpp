@@ -204,6 +204,7 @@ std::string Automation::Handle(std::string_view line) {
         if (!any) return Failure("ads needs \"available\" and/or \"reward\"");
         return Success();
     }
+    if (cmd == "screenshot") return Failure("screenshot needs a window run (start without --headless)");
     if (cmd == "quit") {
         _quit = true;
         return Success();
