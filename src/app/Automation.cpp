@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/Links.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/ui/UILookup.h"
@@ -242,6 +243,9 @@ std::string Automation::State() const {
         for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
     state["sounds"] = sounds;
     AddLevelState(state);
+    Json links = Json::array();
+    for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
+    state["links"] = links;
     return Answer(state);
 }
 

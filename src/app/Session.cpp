@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Links.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -84,6 +85,7 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     const uint64_t seed = options.Seed ? *options.Seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ getpid();
     Engine::Random::InitState(seed);
     Engine::Haptics::Reset();
+    Engine::Links::Reset();
 
     Publisher::AdManager::Instance().Reset();
     if (options.AdsAvailable) Publisher::AdManager::Instance().SetAvailable(*options.AdsAvailable);

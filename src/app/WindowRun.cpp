@@ -13,14 +13,23 @@
 
 #include "app/Automation.h"
 #include "app/Session.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlLinkOpener.h"
+#include "engine/backend/sdl/SdlRumble.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Links.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace App {
 
@@ -79,8 +88,14 @@ WindowRun::WindowRun(const Options& options, Clock::time_point processStart)
     : _options(options), _processStart(processStart) {}
 
 WindowRun::~WindowRun() {
-    // The world goes first (its systems point at the renderer), then GL objects, then the context.
+    // The world goes first (its systems point at the renderer and the sound device), then the services
+    // go back to their headless defaults, then GL objects, then the context and SDL itself.
     _session.reset();
+    Engine::UI::TextMeasurer::SetCurrent(nullptr);
+    Engine::Haptics::SetOutput(nullptr);
+    Engine::Links::SetOpener(nullptr);
+    _audio.reset();
+    _rumble.reset();
     _input.reset();
     _renderer.reset();
     _window.reset();
@@ -114,6 +129,8 @@ bool WindowRun::Start() {
         return false;
     }
     Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
+    // Before any scene loads, so that every layout measures with the font that is drawn.
+    if (const Engine::UI::TextMeasurer* measurer = _renderer->TextMeasurer()) Engine::UI::TextMeasurer::SetCurrent(measurer);
 
     _session = Session::Start(_options, error);
     if (!_session) {
@@ -123,9 +140,32 @@ bool WindowRun::Start() {
     Engine::World& world = _session->World();
     world.GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
     _input = std::make_unique<Engine::SdlInput>(world.GetSystem<Engine::PointerInput>());
+    ApplyScreenSize();
+    AttachPlatformServices();
     world.AddFrameHook(Engine::FramePhase::Input, [this] { _frameStart = Clock::now(); });
     world.AddFrameHook(Engine::FramePhase::Render, [this] { AfterRender(); });
     return true;
+}
+
+void WindowRun::AttachPlatformServices() {
+    std::string error;
+    _audio = std::make_unique<Engine::SdlAudioDevice>();
+    if (_audio->Open(Engine::AudioClip::SampleRate, error)) {
+        _session->World().GetSystem<Engine::AudioSystem>().SetDevice(_audio.get());
+        Engine::Log::Info("sound: " + _audio->DriverName() + " at " + std::to_string(Engine::AudioClip::SampleRate) + " Hz");
+    } else {
+        Engine::Log::Info("no sound (" + error + "); the game runs silent");
+        _audio.reset();
+    }
+    _rumble = std::make_unique<Engine::SdlRumble>();
+    Engine::Haptics::SetOutput([rumble = _rumble.get()](Engine::HapticPulse pulse) { rumble->Play(pulse); });
+    Engine::Links::SetOpener([](const std::string& url) { Engine::SdlLinkOpener::Open(url); });
+}
+
+void WindowRun::ApplyScreenSize() {
+    const int width = _window->DrawableWidth(), height = _window->DrawableHeight();
+    Engine::Camera::SetScreenSize(width, height);
+    _session->World().GetSystem<Engine::UI::EventSystem>().SetScreenSize(static_cast<float>(width), static_cast<float>(height));
 }
 
 int WindowRun::Run() {
@@ -225,7 +265,7 @@ void WindowRun::AfterRender() {
 
 void WindowRun::HandleEvents(const Engine::WindowEvents& events) {
     if (events.QuitRequested) _quit = true;
-    if (events.Resized) Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
+    if (events.Resized) ApplyScreenSize();
     if (events.FocusChanged) {
         Engine::Time& time = _session->World().GetTime();
         if (!_window->HasFocus() && !_paused) {

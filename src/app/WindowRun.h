@@ -1,4 +1,4 @@
-// WindowRun.h -- the game in a window: real-time frames, rendering, window events, automation and screenshots.
+// WindowRun.h -- the game in a window: real-time frames, rendering and UI, sound, rumble, links, automation and screenshots.
 #pragma once
 
 #include <array>
@@ -11,6 +11,8 @@
 namespace Engine {
 class SdlWindow;
 class SdlInput;
+class SdlAudioDevice;
+class SdlRumble;
 class GlRenderer;
 struct WindowEvents;
 }  // namespace Engine
@@ -25,6 +27,10 @@ class Automation;
 /// and capped at 60 frames a second); with --automation or --script the commands drive the game in
 /// fixed 1/60 s steps exactly as headless, each frame drawn and shown, and {"cmd":"screenshot","path":P}
 /// saves the current frame. Losing focus pauses the game (time scale 0) until focus returns.
+/// While it runs, the platform services are the real ones: the UI is drawn over the 3D frame and
+/// measured with the drawn font, the pointer reaches the UI's event system, mixed sound goes to the
+/// sound card (silent when there is none), haptic pulses rumble a connected controller and links
+/// open in the browser. All of them are handed back to their headless defaults on destruction.
 class WindowRun {
 public:
     using Clock = std::chrono::steady_clock;
@@ -50,6 +56,10 @@ private:
     /// Called by the world after each frame is rendered: screenshot, present, timing, window events.
     void AfterRender();
     void HandleEvents(const Engine::WindowEvents& events);
+    /// Tells the camera and the canvases the drawable size.
+    void ApplyScreenSize();
+    /// Sound, rumble and links, once the session exists (it resets the haptics output).
+    void AttachPlatformServices();
     /// Draws the current state again without advancing the game, and shows it.
     void Redraw();
     void ReportTiming() const;
@@ -59,6 +69,8 @@ private:
     std::unique_ptr<Engine::SdlWindow> _window;
     std::unique_ptr<Engine::GlRenderer> _renderer;
     std::unique_ptr<Engine::SdlInput> _input;
+    std::unique_ptr<Engine::SdlAudioDevice> _audio;
+    std::unique_ptr<Engine::SdlRumble> _rumble;
     std::unique_ptr<Session> _session;
     bool _quit = false;
     bool _paused = false;

@@ -14,6 +14,10 @@
 
 namespace Engine {
 
+namespace UI {
+class Canvas;
+}  // namespace UI
+
 /// One mesh to draw. The pointers stay valid until the renderer's Render call returns.
 struct RenderItem {
     const Mesh* MeshData = nullptr;
@@ -41,6 +45,9 @@ struct RenderFrame {
     Color Ambient = Color::FromRgba8(120, 128, 150);
     SkyGradient Sky;
     std::span<const RenderItem> Items;
+    /// The enabled root canvases in draw order (lowest sort order first), drawn over the 3D frame;
+    /// a span into the UI event system's own list.
+    std::span<UI::Canvas* const> Canvases;
 };
 
 /// What the last frame cost; the null renderer counts what it would have drawn.

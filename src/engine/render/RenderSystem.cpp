@@ -11,6 +11,7 @@
 #include "engine/render/SceneTheme.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
@@ -129,6 +130,13 @@ void RenderSystem::OnRender() {
         }
     }
     frame.Items = std::span<const RenderItem>(_items.data(), _items.size());
+    // Only a world that has UI has the event system; asking must not create one.
+    if (const UI::EventSystem* events = _world.FindSystem<UI::EventSystem>()) {
+        const std::vector<UI::Canvas*>& canvases = events->Canvases();
+        frame.Canvases = std::span<UI::Canvas* const>(canvases.data(), canvases.size());
+    } else {
+        frame.Canvases = {};
+    }
     _renderer->Render(frame);
 }
 

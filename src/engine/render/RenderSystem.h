@@ -16,8 +16,8 @@ class SceneTheme;
 class World;
 
 /// A world system: created when the first camera, light, theme or mesh renderer is enabled. Components
-/// register themselves while enabled; OnRender culls the meshes against the main camera's view and calls
-/// the renderer once. Lists keep their capacity, so a steady scene renders without allocating.
+/// register themselves while enabled; OnRender culls the meshes against the main camera's view, passes
+/// on the UI's root canvases (when the world has UI) and calls the renderer once. Lists keep their capacity, so a steady scene renders without allocating.
 class RenderSystem final : public WorldSystem {
 public:
     explicit RenderSystem(World& world);

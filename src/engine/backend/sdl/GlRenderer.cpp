@@ -6,7 +6,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -25,6 +27,8 @@ void SetColor3(int location, const Color& color) { glUniform3f(location, color.r
 
 }  // namespace
 
+GlRenderer::GlRenderer() = default;
+
 GlRenderer::~GlRenderer() {
     for (GpuMesh& mesh : _meshes) {
         glDeleteVertexArrays(1, &mesh.VertexArray);
@@ -35,7 +39,7 @@ GlRenderer::~GlRenderer() {
     if (_emptyVertexArray) glDeleteVertexArrays(1, &_emptyVertexArray);
 }
 
-bool GlRenderer::Initialize(std::string& error) {
+bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem::path> fontFolders) {
     if (!_lit.Build("lit", GlShaders::LitVertex, GlShaders::LitFragment, error)) return false;
     if (!_outline.Build("outline", GlShaders::OutlineVertex, GlShaders::OutlineFragment, error)) return false;
     if (!_sky.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment, error)) return false;
@@ -51,6 +55,10 @@ bool GlRenderer::Initialize(std::string& error) {
     _order.reserve(256);
     _instances.reserve(256 * FloatsPerInstance);
     _batches.reserve(32);
+    _ui = std::make_unique<GlUiRenderer>();
+    std::vector<std::filesystem::path> folders(fontFolders.begin(), fontFolders.end());
+    if (folders.empty()) folders = FontLocator::DefaultFolders();
+    if (!_ui->Initialize(folders, error)) return false;
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "OpenGL reported error " + std::to_string(glError) + " while the renderer was set up";
         return false;
@@ -58,6 +66,8 @@ bool GlRenderer::Initialize(std::string& error) {
     _ready = true;
     return true;
 }
+
+const UI::TextMeasurer* GlRenderer::TextMeasurer() const { return _ui ? _ui->Measurer() : nullptr; }
 
 size_t GlRenderer::MeshSlot(const Mesh& mesh) {
     for (size_t i = 0; i < _meshes.size(); ++i)
@@ -212,6 +222,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
 void GlRenderer::Render(const RenderFrame& frame) {
     _stats = {};
     _stats.Items = frame.Items.size();
+    _uiDrawCalls = 0;
     if (!_ready) return;
     _width = frame.ScreenWidth;
     _height = frame.ScreenHeight;
@@ -221,8 +232,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame.HasCamera) return;
+    if (frame.HasCamera) DrawWorld(frame, sky);
+    _uiDrawCalls = _ui->Draw(frame.Canvases, _width, _height);
+    _stats.DrawCalls += _uiDrawCalls;
+}
 
+void GlRenderer::DrawWorld(const RenderFrame& frame, bool sky) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

@@ -1,31 +1,48 @@
-// GlRenderer.h -- the forward renderer on OpenGL 3.3 core: instanced lit meshes, outlines, a sky gradient.
+// GlRenderer.h -- the forward renderer on OpenGL 3.3 core: instanced lit meshes, outlines, a sky gradient, the UI.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/render/IRenderer.h"
 
+namespace Engine::UI {
+class TextMeasurer;
+}  // namespace Engine::UI
+
 namespace Engine {
+
+class GlUiRenderer;
 
 /// Needs the window's GL context current for its whole life (construct after the window, destroy
 /// before it). A frame costs one instanced draw per distinct mesh, one more per mesh with highlighted
-/// instances, and one for the sky: state changes are few because software GL pays for each.
-/// Only features of OpenGL ES 3.0 are used. Textures ("_MainTex") are not drawn yet.
+/// instances, one for the sky, and one for the whole UI over it: state changes are few because
+/// software GL pays for each. Only features of OpenGL ES 3.0 are used. Textures ("_MainTex") are not
+/// drawn yet.
 class GlRenderer final : public IRenderer {
 public:
     /// World units the outline of a highlighted mesh stands out by.
     static constexpr float OutlineWidth = 0.05f;
 
-    GlRenderer() = default;
+    GlRenderer();
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Compiles the shaders and creates the shared buffers; false with the reason in `error`.
-    bool Initialize(std::string& error);
+    /// Compiles the shaders and creates the shared buffers; false with the reason in `error`. The UI
+    /// font is looked up in `fontFolders` (FontLocator::DefaultFolders() when empty); no font only
+    /// means a UI without text.
+    bool Initialize(std::string& error, std::span<const std::filesystem::path> fontFolders = {});
+    /// Metrics of the UI font, to install with UI::TextMeasurer::SetCurrent so that layout matches
+    /// what is drawn; nullptr without a font or before Initialize.
+    const UI::TextMeasurer* TextMeasurer() const;
+    /// Draw calls of the last frame's UI (included in LastStats().DrawCalls).
+    int LastUiDrawCalls() const { return _uiDrawCalls; }
 
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
@@ -59,8 +76,12 @@ private:
     void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void DrawOutlines(const Matrix4x4& viewProjection);
     void DrawSky(const RenderFrame& frame);
+    /// Meshes, outlines and sky: everything seen through the camera.
+    void DrawWorld(const RenderFrame& frame, bool sky);
 
     bool _ready = false;
+    std::unique_ptr<GlUiRenderer> _ui;
+    int _uiDrawCalls = 0;
     GlProgram _lit;
     GlProgram _outline;
     GlProgram _sky;

@@ -1,4 +1,4 @@
-// GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky.
+// GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky, the UI.
 #pragma once
 
 namespace Engine {
@@ -119,6 +119,51 @@ void main() {
     vec3 color = elevation >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(elevation, 0.0, 1.0)))
                                   : mix(uHorizon, uBelow, clamp(-elevation * 6.0, 0.0, 1.0));
     fragColor = vec4(color, 1.0);
+}
+)";
+
+    // The UI overlay. Pixels to clip space with y up, as the UI's screen coordinates already are.
+    static constexpr const char* OverlayVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in float aRadius;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vShape;
+out float vRadius;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vShape = aShape;
+    vRadius = aRadius;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+    // A negative radius marks a glyph: coverage from the atlas. Otherwise the signed distance to the
+    // rounded rectangle (vShape: offset from its centre, half size) gives a one-pixel soft edge.
+    static constexpr const char* OverlayFragment = R"(
+precision highp float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vShape;
+in float vRadius;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (vRadius < 0.0) {
+        coverage = texture(uAtlas, vUv).r;
+    } else {
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(vRadius);
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        coverage = clamp(0.5 - distance, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
 };

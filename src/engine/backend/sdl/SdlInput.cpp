@@ -19,6 +19,18 @@ Vector2 SdlInput::FingerToScreen(float x, float y, const SdlWindow& window) {
     return {x * static_cast<float>(window.DrawableWidth()), (1.0f - y) * static_cast<float>(window.DrawableHeight())};
 }
 
+void SdlInput::Down(Vector2 position) {
+    _pointer.Press(position);
+}
+
+void SdlInput::Move(Vector2 position) {
+    _pointer.Move(position);
+}
+
+void SdlInput::Up(Vector2 position) {
+    _pointer.Release(position);
+}
+
 bool SdlInput::Handle(const SDL_Event& event, const SdlWindow& window) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -29,17 +41,17 @@ bool SdlInput::Handle(const SDL_Event& event, const SdlWindow& window) {
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 if (_owner != Owner::None) return true;
                 _owner = Owner::Mouse;
-                _pointer.Press(position);
+                Down(position);
             } else if (_owner == Owner::Mouse) {
                 _owner = Owner::None;
-                _pointer.Release(position);
+                Up(position);
             }
             return true;
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             // Hover moves the pointer too, but never while a finger owns it.
-            if (_owner != Owner::Finger) _pointer.Move(MouseToScreen(event.motion.x, event.motion.y, window));
+            if (_owner != Owner::Finger) Move(MouseToScreen(event.motion.x, event.motion.y, window));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -51,13 +63,13 @@ bool SdlInput::Handle(const SDL_Event& event, const SdlWindow& window) {
                 if (_owner != Owner::None) return true;
                 _owner = Owner::Finger;
                 _fingerId = finger;
-                _pointer.Press(position);
+                Down(position);
             } else if (_owner == Owner::Finger && finger == _fingerId) {
                 if (event.type == SDL_FINGERUP) {
                     _owner = Owner::None;
-                    _pointer.Release(position);
+                    Up(position);
                 } else {
-                    _pointer.Move(position);
+                    Move(position);
                 }
             }
             return true;

@@ -9,6 +9,10 @@ union SDL_Event;
 
 namespace Engine {
 
+namespace UI {
+class EventSystem;
+}  // namespace UI
+
 class PointerInput;
 class SdlWindow;
 
@@ -16,6 +20,8 @@ class SdlWindow;
 /// first owns it until it lifts. Positions are converted to drawable pixels with the origin at the
 /// bottom-left. SDL mirrors touches as mouse events (and, when asked, clicks as touches); the mirrored
 /// copies are recognised by their device ids and dropped, so one press never arrives twice.
+/// Each pointer event also goes to the UI's event system, if one is set, at once and in the same
+/// order, so buttons react while the game sees the same press in its next frame.
 class SdlInput {
 public:
     /// `pointer` must outlive this object.
@@ -32,6 +38,10 @@ public:
 
 private:
     enum class Owner { None, Mouse, Finger };
+
+    void Down(Vector2 position);
+    void Move(Vector2 position);
+    void Up(Vector2 position);
 
     PointerInput& _pointer;
     Owner _owner = Owner::None;

@@ -1,4 +1,4 @@
-// SdlWindow.cpp -- SDL start-up order, the GL context and the window's own events.
+// SdlWindow.cpp -- SDL's video start-up, the GL context and the window's own events.
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -44,10 +44,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    // Audio on its own: without a sound card SDL's audio start fails, and a combined start would take
-    // the video down with it.
-    window->_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!window->_audio) Log::Info(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -77,6 +73,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
 }
 
 SdlWindow::~SdlWindow() {
+    if (_frameFence) glDeleteSync(static_cast<GLsync>(_frameFence));
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
     SDL_Quit();
@@ -135,6 +132,14 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
     RefreshSizes();
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(_window); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(_window);
+    constexpr GLuint64 WaitAtMostNanoseconds = 1'000'000'000;
+    if (_frameFence) {
+        glClientWaitSync(static_cast<GLsync>(_frameFence), GL_SYNC_FLUSH_COMMANDS_BIT, WaitAtMostNanoseconds);
+        glDeleteSync(static_cast<GLsync>(_frameFence));
+    }
+    _frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 }  // namespace Engine

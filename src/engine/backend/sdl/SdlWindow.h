@@ -1,4 +1,4 @@
-// SdlWindow.h -- the game's window: SDL video and audio start-up, an OpenGL 3.3 core context, window events.
+// SdlWindow.h -- the game's window: SDL video start-up, an OpenGL 3.3 core context, window events.
 #pragma once
 
 #include <memory>
@@ -26,9 +26,10 @@ struct WindowEvents {
     bool FocusChanged = false;
 };
 
-/// One per process. Open starts SDL's video, then tries audio on its own (no sound device means a silent
-/// game, never a failed start), creates a resizable window and makes its GL context current. Closing the
-/// window or pressing Escape asks to quit; F11 toggles fullscreen. The destructor shuts SDL down.
+/// One per process. Open starts SDL's video only (audio and controllers start afterwards, each on its
+/// own, so a missing sound card never fails the window), creates a resizable window and makes its GL
+/// context current. Closing the window or pressing Escape asks to quit; F11 toggles fullscreen. The
+/// destructor shuts all of SDL down, so objects using other SDL subsystems must be gone first.
 class SdlWindow {
 public:
     /// Whether SDL can reach a display: an explicit SDL_VIDEODRIVER, or DISPLAY / WAYLAND_DISPLAY. SDL would
@@ -49,7 +50,6 @@ public:
     bool IsFullscreen() const { return _fullscreen; }
     /// Keyboard focus; a window starts focused.
     bool HasFocus() const { return _focused; }
-    bool AudioAvailable() const { return _audio; }
     /// "vendor, renderer, version" of the GL context.
     const std::string& GlDescription() const { return _glDescription; }
 
@@ -57,7 +57,9 @@ public:
     /// (may be null).
     WindowEvents PumpEvents(SdlInput* input);
     void SetFullscreen(bool fullscreen);
-    /// Shows the frame drawn since the last call.
+    /// Shows the frame drawn since the last call. Waits until the frame before it has been drawn:
+    /// without vertical sync (software GL, offscreen) nothing else stops the CPU from queueing frames
+    /// faster than they are drawn, and the queue costs hundreds of megabytes within seconds.
     void Present();
 
 private:
@@ -66,13 +68,13 @@ private:
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    void* _frameFence = nullptr;  // GLsync of the last presented frame
     int _drawableWidth = 0;
     int _drawableHeight = 0;
     int _windowWidth = 0;
     int _windowHeight = 0;
     bool _fullscreen = false;
     bool _focused = true;
-    bool _audio = false;
     std::string _glDescription;
 };
 

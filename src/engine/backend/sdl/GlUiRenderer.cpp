@@ -1,0 +1,117 @@
+// GlUiRenderer.cpp -- fonts, the atlas texture, the vertex stream and the blended overlay draw.
+#include "engine/backend/sdl/GlUiRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <epoxy/gl.h>
+
+#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/FontTextMeasurer.h"
+#include "engine/backend/sdl/GlShaders.h"
+#include "engine/log/Log.h"
+
+namespace Engine {
+
+GlUiRenderer::GlUiRenderer() : _batch(_atlas) {}
+
+GlUiRenderer::~GlUiRenderer() {
+    if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_texture) glDeleteTextures(1, &_texture);
+}
+
+bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders, std::string& error) {
+    if (!_program.Build("ui", GlShaders::OverlayVertex, GlShaders::OverlayFragment, error)) return false;
+    _screenSizeUniform = _program.Uniform("uScreenSize");
+    glUseProgram(_program.Id());
+    glUniform1i(_program.Uniform("uAtlas"), 0);
+
+    const std::filesystem::path regularPath = FontLocator::Find(FontLocator::RegularFile, fontFolders);
+    std::string fontError;
+    if (regularPath.empty()) {
+        Log::Warning(std::string("no ") + std::string(FontLocator::RegularFile) +
+                     " in the font folders (install fonts-dejavu-core); the UI is drawn without text");
+    } else if (!_regular.Load(regularPath.string(), fontError)) {
+        Log::Warning(fontError + "; the UI is drawn without text");
+    }
+    if (_regular.IsLoaded()) {
+        // Bold is optional: bold runs use the regular cut without it.
+        const std::filesystem::path boldPath = FontLocator::Find(FontLocator::BoldFile, fontFolders);
+        if (boldPath.empty() || !_bold.Load(boldPath.string(), fontError))
+            Log::Info("no bold font found; bold text is drawn in the regular weight");
+        _batch.SetFonts(&_regular, _bold.IsLoaded() ? &_bold : nullptr);
+        _measurer = std::make_unique<FontTextMeasurer>(_regular, _bold.IsLoaded() ? &_bold : nullptr);
+    }
+
+    glGenVertexArrays(1, &_vertexArray);
+    glBindVertexArray(_vertexArray);
+    glGenBuffers(1, &_vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    constexpr GLsizei Stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, X)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, U)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, ShapeX)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, Radius)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, R)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::Size, GlyphAtlas::Size, 0, GL_RED, GL_UNSIGNED_BYTE, _atlas.Pixels());
+    _atlas.MarkUploaded();
+    if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
+        error = "OpenGL reported error " + std::to_string(glError) + " while the UI renderer was set up";
+        return false;
+    }
+    return true;
+}
+
+const UI::TextMeasurer* GlUiRenderer::Measurer() const { return _measurer.get(); }
+
+void GlUiRenderer::UploadAtlas() {
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::Size, GlyphAtlas::Size, GL_RED, GL_UNSIGNED_BYTE, _atlas.Pixels());
+    _atlas.MarkUploaded();
+}
+
+int GlUiRenderer::Draw(std::span<UI::Canvas* const> canvases, int width, int height) {
+    _batch.Clear();
+    _batch.AddCanvases(canvases);
+    const std::vector<UiVertex>& vertices = _batch.Vertices();
+    if (vertices.empty() || width <= 0 || height <= 0) return 0;
+
+    glActiveTexture(GL_TEXTURE0);
+    if (_atlas.Dirty()) UploadAtlas();
+    glBindTexture(GL_TEXTURE_2D, _texture);
+
+    const size_t bytes = vertices.size() * sizeof(UiVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    if (bytes > _vertexCapacity) _vertexCapacity = std::max(bytes, _vertexCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program.Id());
+    glUniform2f(_screenSizeUniform, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(_vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    return 1;
+}
+
+}  // namespace Engine
