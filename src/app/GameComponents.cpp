@@ -3,6 +3,7 @@
 
 #include "audio/AudioComponents.h"
 #include "engine/animation/AnimationComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Engine::Physics::RegisterComponents(registry);
     Engine::RegisterRenderComponents(registry);
     Engine::RegisterAnimationComponents(registry);
+    Engine::RegisterCameraComponents(registry);
     // The game, subsystem by subsystem.
     Game::RegisterStartupComponents(registry);
     Game::RegisterAudioComponents(registry);
