@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/engine/tween/AllocationCounter.h"
+#include "../tests/support/AllocationCounter.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"

@@ -6,6 +6,7 @@
 #include "engine/camera/CameraComponents.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/rope/RopeComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "hook/HookComponents.h"
 #include "levels/LevelComponents.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterRenderComponents(registry);
     Engine::RegisterAnimationComponents(registry);
     Engine::RegisterCameraComponents(registry);
+    Engine::RegisterRopeComponents(registry);
     // The game, subsystem by subsystem.
     Game::RegisterStartupComponents(registry);
     Game::RegisterAudioComponents(registry);

@@ -14,7 +14,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
-#include "engine/tween/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace Engine {
 namespace {

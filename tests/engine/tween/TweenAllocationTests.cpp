@@ -1,5 +1,5 @@
 // TweenAllocationTests.cpp -- stepping live tweens allocates nothing once the pool has grown.
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "TweenTestSupport.h"
 #include "engine/scene/Node.h"
 

@@ -1,5 +1,5 @@
 // AllocationCounter.h -- a counting global operator new, for checks that a hot path allocates nothing.
-// Include it in exactly one source file of a binary (the tween allocation test; the tween benchmark).
+// Its hooks are weak and inline, so any number of files of one binary may include it.
 #pragma once
 
 #include <atomic>
