@@ -9,6 +9,7 @@
 #include "engine/rope/RopeComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "hook/HookComponents.h"
+#include "hook/InputComponents.h"
 #include "levels/LevelComponents.h"
 #include "obstacles/ObstacleComponents.h"
 #include "startup/StartupComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Game::RegisterLevelComponents(registry);
     Game::Obstacles::RegisterObstacleComponents(registry);
     Game::Hook::RegisterHookComponents(registry);
+    Game::Hook::RegisterInputComponents(registry);
 }
 
 }  // namespace App
