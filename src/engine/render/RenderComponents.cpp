@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneTheme.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -14,6 +15,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<DirectionalLight>("DirectionalLight");
     registry.Register<SceneTheme>("SceneTheme");
+    registry.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace Engine

@@ -25,6 +25,35 @@ struct RenderItem {
     const Material* MaterialData = nullptr;
 };
 
+/// One live particle as the simulation keeps it; Colour and Size are this frame's values (fade and
+/// size over life already applied). Positions are in the batch's space.
+struct Particle {
+    Vector3 Position;
+    Vector3 Velocity;
+    Color StartColor;
+    Color CurrentColor;
+    float StartSize = 0;
+    float Size = 0;
+    float Age = 0;
+    float Lifetime = 1;
+};
+
+/// The live particles of one system: a span into its fixed pool, valid until the next simulation step.
+struct ParticleBatch {
+    std::span<const Particle> Particles;
+    /// Particle space to world (identity for world-space systems).
+    Matrix4x4 ParticleToWorld;
+    bool Additive = false;
+};
+
+/// One rope drawn as a tube through its points; the span is the rope's own buffer.
+struct RopeItem {
+    std::span<const Vector3> Points;
+    /// m.
+    float Radius = 0.02f;
+    Color TubeColor = Color::White();
+};
+
 /// A plain snapshot; the items span points into the render system's own list.
 struct RenderFrame {
     int64_t FrameNumber = 0;
@@ -45,6 +74,10 @@ struct RenderFrame {
     Color Ambient = Color::FromRgba8(120, 128, 150);
     SkyGradient Sky;
     std::span<const RenderItem> Items;
+    /// Drawn after the opaque meshes, in one pass; a span into the render system's own list.
+    std::span<const ParticleBatch> Particles;
+    /// Ropes with at least two points, drawn lit with the meshes; a span into the render system's list.
+    std::span<const RopeItem> Ropes;
     /// The enabled root canvases in draw order (lowest sort order first), drawn over the 3D frame;
     /// a span into the UI event system's own list.
     std::span<UI::Canvas* const> Canvases;
@@ -55,6 +88,7 @@ struct RenderStats {
     int DrawCalls = 0;
     size_t Items = 0;
     size_t Triangles = 0;
+    size_t Particles = 0;
 };
 
 }  // namespace Engine

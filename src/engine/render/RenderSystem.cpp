@@ -8,7 +8,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRunner.h"
 #include "engine/render/SceneTheme.h"
+#include "engine/rope/Rope.h"
+#include "engine/rope/RopeSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
@@ -52,11 +57,56 @@ float LargestAxisScale(const Matrix4x4& m) {
     return std::sqrt(Mathf::Max(x, Mathf::Max(y, z)));
 }
 
+/// Positions within this distance count as the same pose (the physics writes them, nothing rounds them).
+constexpr float SamePoseTolerance = 1e-5f;
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& world) : _world(world) {
     _items.reserve(256);
     _renderers.reserve(256);
+    _poses.reserve(256);
+    _particleBatches.reserve(64);
+    _ropeScratch.reserve(16);
+    _ropeItems.reserve(16);
+    // A hook rather than OnFixedStep: hooks run after every system's step, so the physics has moved its
+    // bodies whichever system was created first.
+    world.AddFrameHook(FramePhase::FixedStep, [this] { RecordStepPoses(); });
+}
+
+void RenderSystem::RecordStepPoses() {
+    for (size_t i = 0; i < _renderers.size(); ++i) {
+        StepPoses& poses = _poses[i];
+        Rigidbody* body = _renderers[i]->GetNode().GetComponentInParent<Rigidbody>();
+        if (!body || body->IsKinematic() || !body->IsSimulated()) {
+            poses.Body = nullptr;
+            continue;
+        }
+        const Vector3 position = body->Position();
+        const Quaternion rotation = body->Rotation();
+        if (poses.Body.Get() == body) {
+            poses.PreviousPosition = poses.CurrentPosition;
+            poses.PreviousRotation = poses.CurrentRotation;
+        } else {
+            poses.Body = body;
+            poses.PreviousPosition = position;
+            poses.PreviousRotation = rotation;
+        }
+        poses.CurrentPosition = position;
+        poses.CurrentRotation = rotation;
+    }
+}
+
+Matrix4x4 RenderSystem::Interpolated(const StepPoses& poses, const Matrix4x4& meshToWorld, float alpha) const {
+    const Rigidbody* body = poses.Body.Get();
+    if (!body || body->IsKinematic() || !body->IsSimulated()) return meshToWorld;
+    const Node& node = body->GetNode();
+    // Moved by game code since the step: that pose is the truth, there is nothing to blend from.
+    if (Vector3::Distance(node.Position(), poses.CurrentPosition) > SamePoseTolerance) return meshToWorld;
+    const Vector3 position = Vector3::LerpUnclamped(poses.PreviousPosition, poses.CurrentPosition, alpha);
+    const Quaternion rotation = Quaternion::Slerp(poses.PreviousRotation, poses.CurrentRotation, alpha);
+    const Matrix4x4 current = Matrix4x4::TRS(poses.CurrentPosition, poses.CurrentRotation, Vector3::One());
+    return Matrix4x4::TRS(position, rotation, Vector3::One()) * current.Inverse() * meshToWorld;
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -76,6 +126,7 @@ void RenderSystem::AddRenderer(MeshRenderer* renderer) {
     assert(renderer->_renderIndex == SIZE_MAX && "a mesh renderer registered twice");
     renderer->_renderIndex = _renderers.size();
     _renderers.push_back(renderer);
+    _poses.emplace_back();
 }
 
 void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
@@ -85,6 +136,8 @@ void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
     _renderers[index] = _renderers.back();
     _renderers[index]->_renderIndex = index;
     _renderers.pop_back();
+    _poses[index] = std::move(_poses.back());
+    _poses.pop_back();
     renderer->_renderIndex = SIZE_MAX;
 }
 
@@ -118,9 +171,11 @@ void RenderSystem::OnRender() {
         frame.Clear = camera->ClearMode();
         frame.Background = camera->BackgroundColor();
         const Frustum frustum(frame.Projection * frame.View);
-        for (const MeshRenderer* renderer : _renderers) {
+        const float alpha = Mathf::Clamp01(static_cast<float>(_world.FixedStepAlpha()));
+        for (size_t i = 0; i < _renderers.size(); ++i) {
+            const MeshRenderer* renderer = _renderers[i];
             const Mesh& mesh = renderer->RenderMesh();
-            const Matrix4x4 meshToWorld = renderer->MeshToWorldMatrix();
+            const Matrix4x4 meshToWorld = Interpolated(_poses[i], renderer->MeshToWorldMatrix(), alpha);
             const Material& material = renderer->GetMaterial();
             // The bounding radius is measured from the mesh's origin.
             const Vector3 centre = meshToWorld.GetPosition();
@@ -130,6 +185,26 @@ void RenderSystem::OnRender() {
         }
     }
     frame.Items = std::span<const RenderItem>(_items.data(), _items.size());
+    _particleBatches.clear();
+    if (camera) {
+        if (const ParticleSystemRunner* runner = _world.FindSystem<ParticleSystemRunner>())
+            for (const ParticleSystem* system : runner->Systems())
+                if (system->ParticleCount() > 0)
+                    _particleBatches.push_back({system->Particles(), system->ParticleToWorldMatrix(), system->Additive()});
+    }
+    frame.Particles = std::span<const ParticleBatch>(_particleBatches.data(), _particleBatches.size());
+    _ropeItems.clear();
+    const RopeSystem* ropes = _world.FindSystem<RopeSystem>();
+    if (camera && ropes && ropes->RopeCount() > 0) {
+        // The rope system keeps its list to itself; the scenes are small, and this only runs while ropes exist.
+        _ropeScratch.clear();
+        _world.ActiveScene().FindComponents(_ropeScratch);
+        _world.PersistentScene().FindComponents(_ropeScratch);
+        for (const Rope* rope : _ropeScratch)
+            if (rope->IsActiveAndEnabled() && rope->Points().size() >= 2 && rope->Radius() > 0)
+                _ropeItems.push_back({rope->Points(), rope->Radius(), rope->GetColor()});
+    }
+    frame.Ropes = std::span<const RopeItem>(_ropeItems.data(), _ropeItems.size());
     // Only a world that has UI has the event system; asking must not create one.
     if (const UI::EventSystem* events = _world.FindSystem<UI::EventSystem>()) {
         const std::vector<UI::Canvas*>& canvases = events->Canvases();

@@ -1,8 +1,11 @@
 // RenderSystem.h -- gathers the main camera, the light, the sky and the visible meshes and hands them to a renderer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/WorldSystem.h"
@@ -12,12 +15,16 @@ namespace Engine {
 class Camera;
 class DirectionalLight;
 class MeshRenderer;
+class Rigidbody;
+class Rope;
 class SceneTheme;
 class World;
 
 /// A world system: created when the first camera, light, theme or mesh renderer is enabled. Components
 /// register themselves while enabled; OnRender culls the meshes against the main camera's view, passes
-/// on the UI's root canvases (when the world has UI) and calls the renderer once. Lists keep their capacity, so a steady scene renders without allocating.
+/// on the live particles, the ropes and the UI's root canvases (when the world has them) and calls the renderer once.
+/// A mesh under a dynamic Rigidbody is drawn between the body's last two fixed-step poses, by
+/// World::FixedStepAlpha, so motion stays smooth at any frame rate; its node is never moved for that. Lists keep their capacity, so a steady scene renders without allocating.
 class RenderSystem final : public WorldSystem {
 public:
     explicit RenderSystem(World& world);
@@ -53,6 +60,21 @@ private:
     void AddRenderer(MeshRenderer* renderer);
     void RemoveRenderer(MeshRenderer* renderer);
 
+    /// The poses of the body a mesh renderer rides on, after each of the last two fixed steps.
+    struct StepPoses {
+        Weak<Rigidbody> Body;
+        Vector3 PreviousPosition;
+        Vector3 CurrentPosition;
+        Quaternion PreviousRotation;
+        Quaternion CurrentRotation;
+    };
+
+    /// Runs after every fixed step (the physics has written its poses by then).
+    void RecordStepPoses();
+    /// The mesh-to-world matrix moved back along the body's last step by 1 - alpha; unchanged for a
+    /// mesh without a dynamic body or one that game code moved after the step.
+    Matrix4x4 Interpolated(const StepPoses& poses, const Matrix4x4& meshToWorld, float alpha) const;
+
     World& _world;
     NullRenderer _nullRenderer;
     IRenderer* _renderer = &_nullRenderer;
@@ -60,7 +82,11 @@ private:
     std::vector<DirectionalLight*> _lights;
     std::vector<SceneTheme*> _themes;
     std::vector<MeshRenderer*> _renderers;
+    std::vector<StepPoses> _poses;  // parallel to _renderers
     std::vector<RenderItem> _items;
+    std::vector<ParticleBatch> _particleBatches;
+    std::vector<Rope*> _ropeScratch;
+    std::vector<RopeItem> _ropeItems;
     RenderFrame _frame;
 };
 

@@ -63,6 +63,8 @@ public:
     void Destroy(Node* node);
     void Destroy(Component* component);
 
+    /// How far time has run past the last fixed step, in steps (0..1): what rendering interpolates by.
+    double FixedStepAlpha() const { return _fixedAccumulator / _time.FixedDeltaTime(); }
     /// Runs one frame of `unscaledSeconds`.
     void Frame(float unscaledSeconds);
     /// Registers a hook; FixedStep hooks run once per fixed step with the world's fixed delta.

@@ -43,6 +43,8 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (!_lit.Build("lit", GlShaders::LitVertex, GlShaders::LitFragment, error)) return false;
     if (!_outline.Build("outline", GlShaders::OutlineVertex, GlShaders::OutlineFragment, error)) return false;
     if (!_sky.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment, error)) return false;
+    if (!_particles.Initialize(error)) return false;
+    _ropes.Initialize();
     _litUniforms = {_lit.Uniform("uViewProjection"), _lit.Uniform("uCameraPosition"), _lit.Uniform("uLightDirection"),
                     _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFog"),
                     _lit.Uniform("uFogColor")};
@@ -179,6 +181,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProje
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, batch.Count);
         ++_stats.DrawCalls;
     }
+    _stats.DrawCalls += _ropes.Draw(frame, _stats.Triangles);
 }
 
 void GlRenderer::DrawOutlines(const Matrix4x4& viewProjection) {
@@ -223,6 +226,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     _stats = {};
     _stats.Items = frame.Items.size();
     _uiDrawCalls = 0;
+    _particleDrawCalls = 0;
     if (!_ready) return;
     _width = frame.ScreenWidth;
     _height = frame.ScreenHeight;
@@ -246,12 +250,13 @@ void GlRenderer::DrawWorld(const RenderFrame& frame, bool sky) {
 
     const Matrix4x4 viewProjection = frame.Projection * frame.View;
     FillInstances(frame);
-    if (!_instances.empty()) {
-        UploadInstances();
-        DrawMeshes(frame, viewProjection);
-        DrawOutlines(viewProjection);
-    }
+    if (!_instances.empty()) UploadInstances();
+    if (!_instances.empty() || !frame.Ropes.empty()) DrawMeshes(frame, viewProjection);
+    if (!_instances.empty()) DrawOutlines(viewProjection);
     if (sky) DrawSky(frame);
+    // After the sky: sprites do not write depth, so the sky would paint over them.
+    _particleDrawCalls = _particles.Draw(frame, _stats.Particles);
+    _stats.DrawCalls += _particleDrawCalls;
     glBindVertexArray(0);
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/GlParticleRenderer.h"
 #include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/GlRopeRenderer.h"
 #include "engine/render/IRenderer.h"
 
 namespace Engine::UI {
@@ -21,7 +23,7 @@ class GlUiRenderer;
 
 /// Needs the window's GL context current for its whole life (construct after the window, destroy
 /// before it). A frame costs one instanced draw per distinct mesh, one more per mesh with highlighted
-/// instances, one for the sky, and one for the whole UI over it: state changes are few because
+/// instances, one for all ropes, one for the sky, one for all particles, and one for the whole UI over it: state changes are few because
 /// software GL pays for each. Only features of OpenGL ES 3.0 are used. Textures ("_MainTex") are not
 /// drawn yet.
 class GlRenderer final : public IRenderer {
@@ -43,6 +45,8 @@ public:
     const UI::TextMeasurer* TextMeasurer() const;
     /// Draw calls of the last frame's UI (included in LastStats().DrawCalls).
     int LastUiDrawCalls() const { return _uiDrawCalls; }
+    /// Draw calls of the last frame's particle pass (0 or 1; included in LastStats().DrawCalls).
+    int LastParticleDrawCalls() const { return _particleDrawCalls; }
 
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
@@ -73,15 +77,19 @@ private:
     void UploadInstances();
     /// Points the instance attributes of a mesh's vertex array at the batch's first instance.
     void BindInstances(const GpuMesh& mesh, int firstInstance) const;
+    /// The lit pass: mesh batches, then the ropes' tubes with the same program.
     void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void DrawOutlines(const Matrix4x4& viewProjection);
     void DrawSky(const RenderFrame& frame);
-    /// Meshes, outlines and sky: everything seen through the camera.
+    /// Meshes, outlines, sky and particles: everything seen through the camera.
     void DrawWorld(const RenderFrame& frame, bool sky);
 
     bool _ready = false;
     std::unique_ptr<GlUiRenderer> _ui;
     int _uiDrawCalls = 0;
+    GlParticleRenderer _particles;
+    GlRopeRenderer _ropes;
+    int _particleDrawCalls = 0;
     GlProgram _lit;
     GlProgram _outline;
     GlProgram _sky;

@@ -1,4 +1,4 @@
-// GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky, the UI.
+// GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky, particles, the UI.
 #pragma once
 
 namespace Engine {
@@ -119,6 +119,43 @@ void main() {
     vec3 color = elevation >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(elevation, 0.0, 1.0)))
                                   : mix(uHorizon, uBelow, clamp(-elevation * 6.0, 0.0, 1.0));
     fragColor = vec4(color, 1.0);
+}
+)";
+
+    // Particles: a quad per instance from gl_VertexID, spread in view space so it always faces the
+    // camera. Colours leave premultiplied; an additive sprite writes no alpha, so it only adds light.
+    static constexpr const char* ParticleVertex = R"(
+precision highp float;
+layout(location = 0) in vec4 iCentre;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in float iAdditive;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+const vec2 Corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec2 corner = Corners[gl_VertexID];
+    vec4 view = uView * vec4(iCentre.xyz, 1.0);
+    view.xy += corner * (0.5 * iCentre.w);
+    vCorner = corner;
+    vColor = vec4(iColor.rgb * iColor.a, iAdditive > 0.5 ? 0.0 : iColor.a);
+    gl_Position = uProjection * view;
+}
+)";
+
+    // A round sprite with a soft edge, brightest in the middle; no texture to fetch.
+    static constexpr const char* ParticleFragment = R"(
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float falloff = 1.0 - r2;
+    fragColor = vColor * (falloff * falloff);
 }
 )";
 
