@@ -106,6 +106,7 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     session->_world = std::make_unique<Engine::World>();
     // Run-time builders (the level manager) instantiate prefabs through the app's loader.
     session->_world->ProjectContainer().BindInstance<Engine::SceneLoader>(session->_loader.get());
+    session->_world->ProjectContainer().BindInstance<Engine::Resources>(session->_resources.get());
     session->_world->GetSystem<Engine::AudioSystem>().Clips().Load(*session->_resources);
     // The interface lays itself out for the real screen (the window's, or the default portrait size).
     session->_world->GetSystem<Engine::UI::EventSystem>().SetScreenSize(
