@@ -68,6 +68,8 @@ TEST(RealMouse, AClickOnTheMenuStartsTheLevel) {
     ::setenv("DISPLAY", display.Name().c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A sanitizer build of the game would report the GL driver's own allocations, kept until exit, as leaks.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 
     Testing::TempFolder data;
     Testing::GameProcess game({"--automation", "--data-dir", data.Path().string(), "--seed", "1", "--level", "1",
