@@ -12,7 +12,7 @@ packages=(
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg -s "$package" >/dev/null 2>&1 || ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
+  if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
     missing+=("$package")
   fi
 done
