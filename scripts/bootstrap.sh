@@ -12,7 +12,8 @@ packages=(
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
+  # Captured, not piped: with pipefail an early-exiting grep could make an installed package look missing.
+  if [[ "$(dpkg -s "$package" 2>/dev/null)" != *"Status: install ok installed"* ]]; then
     missing+=("$package")
   fi
 done
