@@ -14,7 +14,8 @@ void PointerInput::OnInput() {
     _state.BeginFrame();
     // The interface sees every event first, whatever its source (window, touch, automation), so a press
     // on a button is known to be the interface's before the game looks at the pointer.
-    UI::EventSystem& ui = _world.GetSystem<UI::EventSystem>();
+    if (!_ui) _ui = &_world.GetSystem<UI::EventSystem>();  // lives as long as the world
+    UI::EventSystem& ui = *_ui;
     for (const PointerEvent& event : _queue) {
         switch (event.Type) {
             case PointerEventType::Down:

@@ -9,6 +9,9 @@
 namespace Engine {
 
 class World;
+namespace UI {
+class EventSystem;
+}
 
 enum class PointerEventType { Down, Move, Up };
 
@@ -41,6 +44,7 @@ public:
 
 private:
     World& _world;
+    UI::EventSystem* _ui = nullptr;
     std::vector<PointerEvent> _queue;
     PointerState _state;
     bool _pressOverUI = false;

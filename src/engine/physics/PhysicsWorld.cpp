@@ -702,13 +702,18 @@ void PhysicsWorld::SyncTransforms() { PushNodes(); }
 
 void PhysicsWorld::PushNodes() {
     btDiscreteDynamicsWorld& dynamics = _native->Dynamics;
+    // A node's layer may change at any time (a hooked enemy moves to "Hooked"): Bullet filters pairs
+    // when an object is added, so a changed layer means adding it again.
+    auto followLayer = [this](auto& entry, const Node& node) {
+        const int layer = LayerIndex(node.Layer());
+        if (layer == entry.Info.Layer) return;
+        RemoveFromSimulation(entry);
+        entry.Info.Layer = layer;
+        AddToSimulation(entry);
+    };
     for (BodyEntry* body : _bodies) {
         const Node& node = body->Owner->GetNode();
-        if (LayerIndex(node.Layer()) != body->Info.Layer) {
-            RemoveFromSimulation(*body);
-            body->Info.Layer = LayerIndex(node.Layer());
-            AddToSimulation(*body);
-        }
+        followLayer(*body, node);
         const Matrix4x4& matrix = node.LocalToWorldMatrix();
         if (matrix == body->SyncedMatrix) continue;
         if (Abs(node.LossyScale()) != body->SyncedScale) {
@@ -726,11 +731,7 @@ void PhysicsWorld::PushNodes() {
     }
     for (ColliderEntry* entry : _followers) {
         const Node& node = entry->Owner->GetNode();
-        if (LayerIndex(node.Layer()) != entry->Info.Layer) {
-            RemoveFromSimulation(*entry);
-            entry->Info.Layer = LayerIndex(node.Layer());
-            AddToSimulation(*entry);
-        }
+        followLayer(*entry, node);
         const Matrix4x4& matrix = node.LocalToWorldMatrix();
         if (matrix == entry->SyncedMatrix) continue;
         if (Abs(node.LossyScale()) != entry->SyncedScale) {
