@@ -9,6 +9,7 @@
 #include "engine/rope/RopeComponents.h"
 #include "engine/ui/UIComponents.h"
 #include "hook/HookComponents.h"
+#include "hook/InGameDisplayComponents.h"
 #include "hook/InputComponents.h"
 #include "levels/LevelComponents.h"
 #include "obstacles/ObstacleComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Game::Obstacles::RegisterObstacleComponents(registry);
     Game::Hook::RegisterHookComponents(registry);
     Game::Hook::RegisterInputComponents(registry);
+    Game::Hook::RegisterInGameDisplayComponents(registry);
 }
 
 }  // namespace App

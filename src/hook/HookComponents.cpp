@@ -1,9 +1,14 @@
-// HookComponents.cpp -- data names of the hook folder's helper components.
+// HookComponents.cpp -- data names of the hook folder's components: hooks, player and geometry helpers.
 #include "hook/HookComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "hook/AutoRotate.h"
 #include "hook/CollisionHelper.h"
+#include "hook/Hook.h"
+#include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
+#include "hook/PlayerCameraController.h"
+#include "hook/PlayerController.h"
 #include "hook/SimplePath.h"
 
 namespace Game::Hook {
@@ -12,6 +17,11 @@ void RegisterHookComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Helpers::AutoRotate>("AutoRotate");
     registry.Register<Helpers::Collision::CollisionHelper>("CollisionHelper");
     registry.Register<Game::Models::SimplePath>("SimplePath");
+    registry.Register<Hook>("Hook");
+    registry.Register<HookBehaviour>("HookBehaviour");
+    registry.Register<HookController>("HookController");
+    registry.Register<Game::Controllers::PlayerController>("PlayerController");
+    registry.Register<Game::Controllers::PlayerCameraController>("PlayerCameraController");
 }
 
 }  // namespace Game::Hook

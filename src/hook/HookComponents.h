@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace Game::Hook {
 
-/// Registers "AutoRotate", "CollisionHelper" and "SimplePath".
+/// Registers the hooks, the player rig's controllers and the geometry helpers.
 void RegisterHookComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Game::Hook

@@ -3,6 +3,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "levels/Level.h"
+#include "levels/LevelFireManager.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
@@ -14,6 +15,7 @@ void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelSystem::Level>("Level");
     registry.Register<LevelSystem::LevelWave>("LevelWave");
     registry.Register<LevelSystem::LevelGenerator>("LevelGenerator");
+    registry.Register<Managers::LevelFireManager>("LevelFireManager");
 }
 
 }  // namespace Game

@@ -7,6 +7,8 @@
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
 #include "ui/LevelErrorBanner.h"
+#include "ui/LevelFailView.h"
+#include "ui/LevelSuccessView.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
 #include "ui/UIEvents.h"
@@ -17,6 +19,8 @@ namespace Game::UI {
 void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<GameView>("GameView");
     registry.Register<Models::LevelErrorBanner>("LevelErrorBanner");
+    registry.Register<Views::LevelSuccessView>("LevelSuccessView");
+    registry.Register<Views::LevelFailView>("LevelFailView");
     registry.Register<Views::MainMenu>("MainMenu");
     registry.Register<Views::MainMenu_AB>("MainMenu_AB");
     registry.Register<Models::UserCoinPanel>("UserCoinPanel");
