@@ -8,8 +8,11 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "hook/HookController.h"
+#include "hook/PlayerController.h"
 #include "levels/ActiveComponents.h"
 #include "levels/Level.h"
+#include "levels/LevelFireManager.h"
 #include "levels/LevelWave.h"
 #include "publisher/Analytics.h"
 #include "startup/BNCoroutine.h"
@@ -19,6 +22,8 @@
 #include "startup/UserDataManager.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
+#include "ui/LevelFailView.h"
+#include "ui/LevelSuccessView.h"
 
 namespace Game::Managers {
 
@@ -34,15 +39,21 @@ constexpr float TryAgainFadeDuration = 0.2f;
 
 int LevelManager::GetLevelId() { return LevelIndexFromLevelId(Helpers::BNUtils::GetLevelId()); }
 
-void LevelManager::Installer(Helpers::UI::Dimmer* dimmer, Game::UI::GameView* gameView,
-                             Game::User::UserDataManager* userDataManager) {
+void LevelManager::Installer(Helpers::UI::Dimmer* dimmer, Game::Hook::HookController* hookController,
+                             Game::UI::GameView* gameView, Game::Controllers::PlayerController* playerController,
+                             LevelFireManager* levelFireManager, Game::User::UserDataManager* userDataManager) {
     _dimmer = dimmer;
+    _hookController = hookController;
     _gameView = gameView;
+    _playerController = playerController;
+    _levelFireManager = levelFireManager;
     _userDataManager = userDataManager;
-    // Awaits HookController, PlayerController, LevelFireManager: they join this installer.
 }
 
-void LevelManager::Inject(Engine::Di::Container& container) { container.Inject(*this, &LevelManager::Installer); }
+void LevelManager::Inject(Engine::Di::Container& container) {
+    // The level plays without the player rig or the result screens (tests, tools); each use checks.
+    container.InjectAllowingMissing(*this, &LevelManager::Installer);
+}
 
 void LevelManager::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("ChestScene", ChestScene);
@@ -103,7 +114,7 @@ void LevelManager::FailLoad(const std::string& message) {
 
 void LevelManager::StartLevel() {
     if (ChestScene || !CurrentLevel) return;
-    // Awaits HookController: _hookController->Enable();
+    if (_hookController) _hookController->Enable();
     _analyticsLevelIndex = 1;
     CurrentLevel->StartLevel();
     IsLevelCompleted = false;
@@ -136,7 +147,7 @@ void LevelManager::StageCompleted() {
 
 void LevelManager::NextStage() {
     if (!CurrentLevel) return;
-    // Awaits LevelFireManager: if (_levelFireManager->BulletFired) return;
+    if (_levelFireManager && _levelFireManager->BulletFired) return;
     if (CurrentLevel->CurrentWave && CurrentLevel->CurrentWave->GoToMarket) return;
     if (CurrentLevel->NextWave()) return;
     const bool alreadyEnded = IsLevelCompleted;
@@ -148,9 +159,24 @@ void LevelManager::LevelCompleted() {
     if (IsLevelCompleted) return;
     OnLevelCompleted.Invoke();
     IsLevelCompleted = true;
-    // Awaits HookController: _hookController->Disable();
-    // Awaits NewSkinUnlockedView: _gameView->GetView<NewSkinUnlockedView>(ViewType::NewSkinUnlocked)->OpenPopup(then:)
-    // Awaits LevelSuccessView: Open(0, 1, {}); ClaimButtonClicked / NoThanksButtonClicked(ContinueAfterSuccess)
+    if (_hookController) _hookController->Disable();
+    // The skin-progress popup opens first once it exists; it hands over to the success screen.
+    OpenSuccessScreen();
+}
+
+void LevelManager::OpenSuccessScreen() {
+    auto* view = _gameView ? _gameView->GetView<UI::Views::LevelSuccessView>(UI::ViewType::LevelSuccess) : nullptr;
+    if (!view) {
+        Helpers::BNUtils::Log(*this, "View not exist! - LevelSuccess", this);
+        return;
+    }
+    view->Open(0, 1, {});
+    Engine::Weak<LevelManager> self(this);
+    auto followUp = [self] {
+        if (LevelManager* manager = self.Get()) manager->ContinueAfterSuccess();
+    };
+    view->ClaimButtonClicked(followUp);
+    view->NoThanksButtonClicked(followUp);
 }
 
 void LevelManager::ContinueAfterSuccess() {
@@ -198,23 +224,33 @@ void LevelManager::LevelFailed() {
     Helpers::BNUtils::Log(*this, "Level Failed", this);
     IsLevelCompleted = true;
     _failed = true;
-    // Awaits HookController: _hookController->Disable();
+    if (_hookController) _hookController->Disable();
     OnLevelFailed.Invoke();
     LevelFailEvent();
-    // Awaits LevelFailView: Open(2, 1, {}); ReviveButtonClicked(RevivePlayer); TryAgainButton(TryAgain)
+    auto* view = _gameView ? _gameView->GetView<UI::Views::LevelFailView>(UI::ViewType::LevelFail) : nullptr;
+    if (!view) return;
+    view->Open(2, 1, {});
+    Engine::Weak<LevelManager> self(this);
+    view->ReviveButtonClicked([self] {
+        if (LevelManager* manager = self.Get()) manager->RevivePlayer();
+    });
+    view->TryAgainButton([self] {
+        if (LevelManager* manager = self.Get()) manager->TryAgain();
+    });
 }
 
 void LevelManager::RevivePlayer() {
     // A second revive, or one after a success, would restart analytics and undo the ending.
     if (!_failed || !CurrentLevel || !CurrentLevel->CurrentWave) return;
-    // Awaits PlayerController: _playerController->Revive();
+    if (_playerController) _playerController->Revive();
     StageStartEvent();
     IsLevelCompleted = false;
     _failed = false;
     LevelSystem::LevelWave& wave = *CurrentLevel->CurrentWave;
     if (wave.HasActiveObstacles()) {
-        // Awaits PlayerController: HandIdleAnimation(true); _trackPlayerIdleTime = true;
-        // Awaits HookController: _hookController->Enable();
+        if (_playerController) _playerController->HandIdleAnimation(true);
+        if (_hookController) _hookController->Enable();
+        if (_playerController) _playerController->_trackPlayerIdleTime = true;
         return;
     }
     // The wave was cleared while the player was dying. Its completion leads on by itself (travel, then

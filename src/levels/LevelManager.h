@@ -28,6 +28,16 @@ class UserDataManager;
 namespace Game::LevelSystem {
 class Level;
 }
+namespace Game::Hook {
+class HookController;
+}
+namespace Game::Controllers {
+class PlayerController;
+}
+
+namespace Game::Managers {
+class LevelFireManager;
+}
 
 namespace Game::Managers {
 
@@ -55,8 +65,9 @@ public:
     /// The level index of the stored level id: (level id - 1) mod 100, 0..99.
     static int GetLevelId();
 
-    void Installer(Helpers::UI::Dimmer* dimmer, Game::UI::GameView* gameView,
-                   Game::User::UserDataManager* userDataManager);
+    void Installer(Helpers::UI::Dimmer* dimmer, Game::Hook::HookController* hookController,
+                   Game::UI::GameView* gameView, Game::Controllers::PlayerController* playerController,
+                   LevelFireManager* levelFireManager, Game::User::UserDataManager* userDataManager);
     void Inject(Engine::Di::Container& container) override;
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
@@ -102,8 +113,14 @@ private:
     /// `callback` once `delay` + `duration` have passed, faded by the dimmer when there is one.
     void FadeOut(float delay, float duration, std::function<void()> callback);
 
+    /// The success screen with its follow-up (the chest room or the next level) on both buttons.
+    void OpenSuccessScreen();
+
     Helpers::UI::Dimmer* _dimmer = nullptr;
+    Game::Hook::HookController* _hookController = nullptr;
     Game::UI::GameView* _gameView = nullptr;
+    Game::Controllers::PlayerController* _playerController = nullptr;
+    LevelFireManager* _levelFireManager = nullptr;
     Game::User::UserDataManager* _userDataManager = nullptr;
 
     int _analyticsLevelIndex = 1;

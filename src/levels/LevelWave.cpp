@@ -8,6 +8,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/NodeTweens.h"
+#include "hook/HookBehaviour.h"
+#include "hook/PlayerCameraController.h"
+#include "hook/PlayerController.h"
 #include "hook/SimplePath.h"
 #include "levels/ActiveComponents.h"
 #include "levels/Level.h"
@@ -25,7 +28,11 @@ void LevelWave::Initialize() {
     _levelManager = container ? container->TryResolve<Managers::LevelManager>() : nullptr;
     // The level is always built under its manager, which finds it even before the scene binds it.
     if (!_levelManager) _levelManager = GetNode().GetComponentInParent<Managers::LevelManager>(true);
-    // Awaits PlayerCameraController, PlayerController, HookBehaviour, HookController: TryResolve each here.
+    if (container) {
+        _playerCameraController = container->TryResolve<Controllers::PlayerCameraController>();
+        _playerController = container->TryResolve<Controllers::PlayerController>();
+        _hookBehaviour = container->TryResolve<Hook::HookBehaviour>();
+    }
 
     std::vector<ObstacleBase*> found;
     CollectActiveComponents(GetNode(), found);
@@ -48,7 +55,7 @@ void LevelWave::StartWave() {
     Helpers::BNUtils::Log(*this, "Stage Started!", this);
     IsWaveStarted = true;
     if (_levelManager) _levelManager->StageStartEvent();
-    // Awaits HookBehaviour: _hookBehaviour->IsAvailable = true;
+    if (Hook::HookBehaviour* hooks = _hookBehaviour.Get()) hooks->IsAvailable = true;
     if (_levelManager) _levelManager->OnStageStarted.Invoke();
 }
 
@@ -57,7 +64,7 @@ void LevelWave::Complete() {
     Helpers::BNUtils::Log(*this, "Stage Completed!", this);
     if (_levelManager) _levelManager->StageCompleteEvent();
     WaveCompleted = true;
-    // Awaits HookBehaviour: _hookBehaviour->IsAvailable = false;
+    if (Hook::HookBehaviour* hooks = _hookBehaviour.Get()) hooks->IsAvailable = false;
     if (_levelManager) _levelManager->OnStageCompleted.Invoke();
 
     // The host outlives the scene: the wave may be gone when this runs.
@@ -122,15 +129,17 @@ void LevelWave::Leave() {
         Arrive(toMarket);
         return;
     }
-    // Awaits PlayerCameraController: _playerCameraController->StopLook(0);
+    if (Controllers::PlayerCameraController* camera = _playerCameraController.Get()) camera->StopLook(0);
     Engine::Weak<LevelWave> self(this);
     Engine::DOPath(*traveller, path->GetPoints(), path->GetLength() / speed, Engine::PathType::Linear, 10)
         .SetEase(Engine::Ease::Linear)
         .SetDelay(TravelStartDelay)
         .SetLookAt(TravelLookAhead)
         .SetLink(*this)
-        .OnStart([] {
-            // Awaits PlayerController: _playerController->RunAnimation(true);
+        .OnStart([self] {
+            LevelWave* wave = self.Get();
+            if (Controllers::PlayerController* player = wave ? wave->_playerController.Get() : nullptr)
+                player->RunAnimation(true);
         })
         .OnComplete([self, toMarket] {
             if (LevelWave* wave = self.Get()) wave->Arrive(toMarket);
@@ -138,9 +147,9 @@ void LevelWave::Leave() {
 }
 
 Engine::Node* LevelWave::Traveller(const Game::Models::SimplePath& path) {
-    // Awaits PlayerCameraController: return &_playerCameraController->GetNode() when it is bound.
-    // Until then a stand-in walks the same route with the same timing, so a level plays through and
-    // shows where the player would be. It starts where the first route begins and stays with the level.
+    if (Controllers::PlayerCameraController* camera = _playerCameraController.Get()) return &camera->GetNode();
+    // A scene without the player rig (tests, tools) still plays through: a stand-in walks the same route
+    // with the same timing. It starts where the first route begins and stays with the level.
     Level* level = GetNode().GetComponentInParent<Level>(true);
     Engine::Node& home = level ? level->GetNode() : GetNode();
     if (Engine::Node* existing = home.Find(StandInName)) return existing;
@@ -150,12 +159,12 @@ Engine::Node* LevelWave::Traveller(const Game::Models::SimplePath& path) {
 }
 
 void LevelWave::Arrive(bool atMarket) {
-    // Awaits PlayerController: _playerController->HandIdleAnimation(true);
+    if (Controllers::PlayerController* player = _playerController.Get()) player->HandIdleAnimation(true);
     if (atMarket) {
         // Awaits MarketController: MainContainer->TryResolve<MarketController>()->OpenMarket();
         return;
     }
-    // Awaits PlayerCameraController: _playerCameraController->StopLook(0);
+    if (Controllers::PlayerCameraController* camera = _playerCameraController.Get()) camera->StopLook(0);
     if (_levelManager) _levelManager->NextStage();
 }
 

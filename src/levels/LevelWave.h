@@ -18,6 +18,13 @@ class SimplePath;
 namespace Game::Managers {
 class LevelManager;
 }
+namespace Game::Controllers {
+class PlayerCameraController;
+class PlayerController;
+}  // namespace Game::Controllers
+namespace Game::Hook {
+class HookBehaviour;
+}
 
 namespace Game::LevelSystem {
 
@@ -75,14 +82,17 @@ public:
 private:
     /// Disables the obstacles and moves the player along the chosen route.
     void Leave();
-    /// The moving object: the camera rig's node once it exists, else a stand-in under the level.
+    /// The moving object: the camera rig's node, or a stand-in under the level in a scene without one.
     Engine::Node* Traveller(const Game::Models::SimplePath& path);
     /// At the end of the route: the next wave (or the level's end), or the market.
     void Arrive(bool atMarket);
 
+    // Scene singletons taken from the play scene's container at Initialize; weak because the level's
+    // timers can outlive them when the scene unloads.
     Game::Managers::LevelManager* _levelManager = nullptr;
-    // PlayerCameraController, PlayerController, HookBehaviour and HookController are resolved here
-    // from the play scene's container once those types exist.
+    Engine::Weak<Game::Controllers::PlayerCameraController> _playerCameraController;
+    Engine::Weak<Game::Controllers::PlayerController> _playerController;
+    Engine::Weak<Game::Hook::HookBehaviour> _hookBehaviour;
 };
 
 }  // namespace Game::LevelSystem

@@ -2,11 +2,20 @@
 #include "startup/GameInstaller.h"
 
 #include "audio/AudioManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/SignalBusInstaller.h"
 #include "engine/scene/Fields.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/HierarchyBinding.h"
+#include "hook/ComboUI.h"
+#include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
+#include "hook/PlayerCameraController.h"
+#include "hook/PlayerController.h"
+#include "hook/SwipeController.h"
+#include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
 #include "publisher/Analytics.h"
 #include "startup/ConstValues.h"
@@ -26,14 +35,25 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
     if (auto* signals = container.Resolve<Engine::Di::SignalBus>())
         signals->DeclareSignal<Signals::KeyCollectedEvent>();
 
-    // The scene's singletons, in a fixed order, found in the hierarchy whether active or not.
-    // The hook, player, fire-pacing, tutorial and combo components join this list with the hook loop.
+    if (_mainCamera) container.BindInstance<Engine::Camera>(_mainCamera);
+
+    // The scene's singletons, in a fixed order, found in the hierarchy whether active or not. The
+    // tutorial joins at the head of the list, the skin controllers after the virtual camera.
     const Engine::Scene& scene = *GetScene();
+    Engine::BindFromHierarchy<Hook::HookController>(container, scene);
+    Engine::BindFromHierarchy<Hook::HookBehaviour>(container, scene);
     Engine::BindFromHierarchy<Helpers::UI::Dimmer>(container, scene);
     Engine::BindFromHierarchy<Managers::GameManager>(container, scene);
+    Engine::BindFromHierarchy<Controllers::SwipeController>(container, scene);
+    Engine::BindFromHierarchy<Controllers::PlayerController>(container, scene);
+    Engine::BindFromHierarchy<Controllers::PlayerCameraController>(container, scene);
     Engine::BindFromHierarchy<Audio::AudioManager>(container, scene);
     Engine::BindFromHierarchy<Managers::LevelManager>(container, scene);
+    Engine::BindFromHierarchy<Managers::LevelFireManager>(container, scene);
+    Engine::BindFromHierarchy<UI::Models::ComboUI>(container, scene);
     Engine::BindFromHierarchy<UI::GameView>(container, scene);
+
+    if (_mainVirtualCamera) container.BindInstance<Engine::VirtualCamera>(_mainVirtualCamera);
 
     // The player's data lives in the app-wide container: built once, in the first play scene of the
     // run, non-lazily so that the save exists before any component of the scene is injected.
@@ -53,6 +73,8 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
 }
 
 void GameInstaller::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Reference(visitor, "_mainCamera", _mainCamera);
+    Engine::Fields::Reference(visitor, "_mainVirtualCamera", _mainVirtualCamera);
     Engine::Fields::Reference(visitor, "_mainCoinPanel", _mainCoinPanel);
     Engine::Fields::Reference(visitor, "_abCoinPanel", _abCoinPanel);
 }

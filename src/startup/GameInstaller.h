@@ -3,9 +3,13 @@
 
 #include "engine/scene/MonoInstaller.h"
 
-namespace Engine::Di {
+namespace Engine {
+class Camera;
+class VirtualCamera;
+namespace Di {
 class Container;
 }
+}  // namespace Engine
 
 namespace Game::UI::Models {
 class UserCoinPanel;
@@ -26,6 +30,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::Camera* _mainCamera = nullptr;
+    Engine::VirtualCamera* _mainVirtualCamera = nullptr;
     UI::Models::UserCoinPanel* _mainCoinPanel = nullptr;
     UI::Models::UserCoinPanel* _abCoinPanel = nullptr;
     Engine::Di::Container* _installedInto = nullptr;

@@ -2,6 +2,8 @@
 #include "startup/GameManager.h"
 
 #include "engine/di/Container.h"
+#include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
 #include "levels/LevelManager.h"
 #include "publisher/Analytics.h"
 #include "startup/BNUtils.h"
@@ -29,25 +31,34 @@ bool GameManager::ShouldOpenNewCharacter(int levelId, int tripleRopeGroup) {
     return !ShowsRopePopups(tripleRopeGroup) && levelId % 5 == 0 && levelId != 1;
 }
 
-void GameManager::Installer(LevelManager* levelManager, UI::GameView* gameView) {
+void GameManager::Installer(Hook::HookController* hookController, LevelManager* levelManager, UI::GameView* gameView,
+                            Hook::HookBehaviour* hookBehaviour) {
+    _hookController = hookController;
     _levelManager = levelManager;
     _gameView = gameView;
+    _hookBehaviour = hookBehaviour;
 }
 
-void GameManager::Inject(Engine::Di::Container& container) { container.Inject(*this, &GameManager::Installer); }
+void GameManager::Inject(Engine::Di::Container& container) {
+    // The level and the views start without the hooks in a scene that has no player rig.
+    container.InjectAllowingMissing(*this, &GameManager::Installer);
+}
 
 void GameManager::Awake() {
-    if (!_levelManager || !_gameView) return;  // injection failed and said why
+    if (!_levelManager || !_gameView) return;  // the scene lacks them; injection said which
     // Glove and arrow skins come first once they exist: each hook looks up its arrow head.
     _levelManager->Initialize();
     _levelManager->InitializeLevel();
-    // The hook controller initialises here, with the hook loop.
+    if (_hookController) _hookController->Initialize();
     _gameView->Initialize();
     if (!_levelManager->ChestScene) {
         const bool mainLayout = Publisher::Analytics::GetGroupForABTest(ConstValues::UIAb) == 1;
         _gameView->ShowPanel(mainLayout ? UI::ViewType::Main : UI::ViewType::MainMenu_AB, PopupDelay, 1, nullptr);
     }
-    // In the chest room the hooks are enabled and made available at once, with the hook loop.
+    if (_levelManager->ChestScene) {
+        if (_hookController) _hookController->Enable();
+        if (_hookBehaviour) _hookBehaviour->IsAvailable = true;
+    }
 }
 
 void GameManager::Start() {

@@ -9,6 +9,10 @@ class LevelManager;
 namespace Game::UI {
 class GameView;
 }
+namespace Game::Hook {
+class HookBehaviour;
+class HookController;
+}  // namespace Game::Hook
 
 namespace Game::Managers {
 
@@ -17,10 +21,11 @@ enum class RopePopup { None, DoubleRope, TripleRope };
 
 /// Lives in every play scene and in the chest room. Its load phase (Awake) initialises the scene's
 /// components in a fixed order; its first-frame phase (Start) opens the popups the level id calls for.
-/// The skins, the hooks and the popups' own views join the sequence with their subsystems.
+/// The skins and the popups' own views join the sequence with their subsystems.
 class GameManager : public Engine::Component {
 public:
-    void Installer(LevelManager* levelManager, UI::GameView* gameView);
+    void Installer(Hook::HookController* hookController, LevelManager* levelManager, UI::GameView* gameView,
+                   Hook::HookBehaviour* hookBehaviour);
     void Inject(Engine::Di::Container& container) override;
 
     /// The double- or triple-rope announcement of the level, if any; true when one was asked for.
@@ -40,6 +45,8 @@ protected:
     void Start() override;
 
 private:
+    Hook::HookController* _hookController = nullptr;
+    Hook::HookBehaviour* _hookBehaviour = nullptr;
     LevelManager* _levelManager = nullptr;
     UI::GameView* _gameView = nullptr;
 };

@@ -119,13 +119,24 @@ const Container* Container::FindOwner(std::type_index type) const {
     return nullptr;
 }
 
-void Container::LogInjectFailure(const std::type_info& objectType, const std::vector<const std::type_info*>& missing) {
+namespace {
+std::string QuotedList(const std::vector<const std::type_info*>& types) {
     std::string names;
-    for (const std::type_info* type : missing) {
+    for (const std::type_info* type : types) {
         if (!names.empty()) names += ", ";
         names += Quoted(*type);
     }
-    Log::Error("Container: unable to inject " + Quoted(objectType) + "; missing " + names + "; its method was not called");
+    return names;
+}
+}  // namespace
+
+void Container::LogInjectFailure(const std::type_info& objectType, const std::vector<const std::type_info*>& missing) {
+    Log::Error("Container: unable to inject " + Quoted(objectType) + "; missing " + QuotedList(missing) +
+               "; its method was not called");
+}
+
+void Container::LogInjectGaps(const std::type_info& objectType, const std::vector<const std::type_info*>& missing) {
+    Log::Warning("Container: injected " + Quoted(objectType) + " without " + QuotedList(missing));
 }
 
 }  // namespace Engine::Di

@@ -99,6 +99,21 @@ public:
         return true;
     }
 
+    /// Like Inject, but calls the method even when some parameters cannot be resolved: those arrive as
+    /// nullptr and are named in one warning. For components that keep working without some
+    /// collaborators (a level played in a scene without the player rig). Returns whether all resolved.
+    template <class C, class... Args>
+    bool InjectAllowingMissing(C& object, void (C::*method)(Args*...)) {
+        std::tuple<Args*...> resolved{TryResolve<std::remove_cv_t<Args>>()...};
+        std::vector<const std::type_info*> missing;
+        std::apply(
+            [&missing](Args*... pointers) { ((pointers ? void() : missing.push_back(&typeid(Args))), ...); },
+            resolved);
+        if (!missing.empty()) LogInjectGaps(typeid(object), missing);
+        std::apply([&object, method](Args*... pointers) { (object.*method)(pointers...); }, resolved);
+        return missing.empty();
+    }
+
 private:
     enum class Kind { Instance, Lazy, NonLazy };
     enum class State { Unbuilt, Building, Built, Failed, Destroyed };
@@ -127,6 +142,7 @@ private:
     void* ResolveLocal(size_t bindingIndex);
     const Container* FindOwner(std::type_index type) const;
     static void LogInjectFailure(const std::type_info& objectType, const std::vector<const std::type_info*>& missing);
+    static void LogInjectGaps(const std::type_info& objectType, const std::vector<const std::type_info*>& missing);
 
     Container* _parent;
     std::vector<Binding> _bindings;                     // binding order

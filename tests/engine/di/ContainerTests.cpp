@@ -453,4 +453,26 @@ TEST_F(DiContainerTest, InjectWithMissingTypesNamesThemAllAndSkipsTheCall) {
     EXPECT_FALSE(Contains(errors[0], "'Camera'")) << errors[0];
 }
 
+TEST_F(DiContainerTest, InjectAllowingMissingCallsWithNullsAndWarnsOnce) {
+    Camera camera;
+    Container container;
+    container.BindInstance(&camera);
+
+    PlayerController player;
+    EXPECT_FALSE(container.InjectAllowingMissing(player, &PlayerController::Installer));
+    EXPECT_EQ(player.Calls, 1);
+    EXPECT_EQ(player.GotCamera, &camera);
+    EXPECT_EQ(player.GotService, nullptr);
+    EXPECT_EQ(player.GotLevel, nullptr);
+    EXPECT_TRUE(Errors().empty()) << "a tolerated gap is not an error";
+
+    PlayerController complete;
+    Service service;
+    Level level;
+    container.BindInstance(&service);
+    container.BindInstance(&level);
+    EXPECT_TRUE(container.InjectAllowingMissing(complete, &PlayerController::Installer));
+    EXPECT_EQ(complete.GotLevel, &level);
+}
+
 }  // namespace
