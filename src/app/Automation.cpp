@@ -144,6 +144,15 @@ std::string Automation::Handle(std::string_view line) {
         else Tap(point);
         return Success();
     }
+    if (cmd == "tap_object") {
+        auto objectName = command.find("name");
+        if (objectName == command.end() || !objectName->is_string()) return Failure("tap_object needs \"name\" (a string)");
+        Engine::Vector2 point;
+        std::string error;
+        if (!ObjectScreenPoint(objectName->get<std::string>(), point, error)) return Failure(error);
+        Tap(point);
+        return Answer(Json{{"ok", true}, {"x", point.x}, {"y", point.y}});
+    }
     if (cmd == "swipe") {
         Engine::Vector2 from, to;
         auto seconds = command.find("seconds");
@@ -243,6 +252,7 @@ std::string Automation::State() const {
         for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
     state["sounds"] = sounds;
     AddLevelState(state);
+    AddHookLoopState(state);
     Json links = Json::array();
     for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
     state["links"] = links;

@@ -26,6 +26,11 @@ public:
 private:
     std::string State() const;
     void AddLevelState(nlohmann::ordered_json& state) const;
+    /// "hooks", "player" and "haptics" (the pulses played since the last state).
+    void AddHookLoopState(nlohmann::ordered_json& state) const;
+    /// Where a tap at the named object lands: its first active node of that name, at its collider's
+    /// centre when it has one (a character's node sits at its feet), else at its position.
+    bool ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const;
     /// The primary pointer, in screen pixels with the origin at the bottom-left; applied next frame.
     void Press(Engine::Vector2 position);
     void Move(Engine::Vector2 position);

@@ -1,0 +1,92 @@
+// AutomationHookLoopState.cpp -- the hooks, the player and the haptics in the automation state, and tap targets.
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/Session.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "hook/Hook.h"
+#include "hook/HookBehaviour.h"
+#include "hook/PlayerController.h"
+#include "obstacles/ObstacleBase.h"
+
+namespace App {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* HookPhaseName(Game::Hook::HookPhase phase) {
+    switch (phase) {
+        case Game::Hook::HookPhase::Closed: return "closed";
+        case Game::Hook::HookPhase::InHand: return "in_hand";
+        case Game::Hook::HookPhase::FlyingOut: return "flying_out";
+        case Game::Hook::HookPhase::Holding: return "holding";
+        case Game::Hook::HookPhase::Returning: return "returning";
+    }
+    return "unknown";
+}
+
+/// Depth-first, roots in order: the first node called `name` that is active in the hierarchy.
+Engine::Node* FindActiveNode(Engine::Node& node, const std::string& name) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    if (node.Name() == name) return &node;
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (Engine::Node* found = FindActiveNode(*node.Child(i), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void Automation::AddHookLoopState(Json& state) const {
+    Engine::World& world = _session.World();
+    Json hooks = Json::array();
+    if (const auto* behaviour = world.FindObjectOfType<Game::Hook::HookBehaviour>(true)) {
+        for (const Game::Hook::Hook* hook : behaviour->Hooks()) {
+            if (!hook) continue;
+            const Game::Obstacles::ObstacleBase* held = hook->HookedObstacle;
+            hooks.push_back(Json{{"available", hook->IsAvailable && behaviour->IsAvailable},
+                                 {"phase", HookPhaseName(hook->Phase())},
+                                 {"holding", held ? Json(held->GetNode().Name()) : Json(nullptr)}});
+        }
+    }
+    state["hooks"] = hooks;
+    if (const auto* player = world.FindObjectOfType<Game::Controllers::PlayerController>(true))
+        state["player"] = Json{{"health", player->Health}, {"dead", player->IsDead}, {"idle_timer", player->PlayerIdleTimer}};
+    else
+        state["player"] = nullptr;
+    Json haptics = Json::array();
+    for (Engine::HapticPulse pulse : Engine::Haptics::TakeRecent()) haptics.push_back(Engine::HapticPulseName(pulse));
+    state["haptics"] = haptics;
+}
+
+bool Automation::ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const {
+    Engine::Scene& scene = _session.World().ActiveScene();
+    Engine::Node* target = nullptr;
+    for (size_t i = 0; i < scene.RootCount() && !target; ++i) target = FindActiveNode(*scene.Root(i), name);
+    if (!target) {
+        error = "no active object named '" + name + "'";
+        return false;
+    }
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) {
+        error = "this scene has no main camera";
+        return false;
+    }
+    Engine::Vector3 aim = target->Position();
+    if (const auto* collider = target->GetComponent<Engine::Collider>(); collider && collider->Enabled())
+        aim = target->TransformPoint(collider->Center());
+    const Engine::Vector3 projected = camera->WorldToScreenPoint(aim);
+    if (projected.z <= 0) {
+        error = "object '" + name + "' is behind the camera";
+        return false;
+    }
+    screen = {projected.x, projected.y};
+    return true;
+}
+
+}  // namespace App

@@ -1,0 +1,184 @@
+// HookLoopTest.cpp -- a two-wave level of riflemen played through the automation interface: won, and lost.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AcceptanceSupport.h"
+#include "GameProcess.h"
+#include "TempFolder.h"
+
+namespace Testing {
+namespace {
+
+constexpr int Reward = 200;
+
+/// The game's data with the fixture level as levels 1 and 2, so the level after a win loads too.
+void PrepareAssets(const std::filesystem::path& assets) {
+    namespace fs = std::filesystem;
+    fs::copy(GRAPNEL_SOURCE_DATA_DIR, assets, fs::copy_options::recursive);
+    const fs::path fixture = fs::path(GRAPNEL_ACCEPTANCE_FIXTURES) / "TwoWavesOfRiflemen.json";
+    for (const char* level : {"Level_0.json", "Level_1.json"})
+        fs::copy_file(fixture, assets / "levels" / level, fs::copy_options::overwrite_existing);
+}
+
+class HookLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PrepareAssets(_assets.Path() / "data");
+        _game = std::make_unique<GameProcess>(
+            std::vector<std::string>{"--headless", "--automation", "--data-dir", _data.String(), "--assets",
+                                     (_assets.Path() / "data").string(), "--seed", "7", "--ab", "ui_v0=1", "--ab",
+                                     "next_button_v0=0"},
+            _data.Path() / "game.stderr");
+    }
+
+    Json Command(const std::string& line) {
+        Json answer = Ask(*_game, line);
+        EXPECT_EQ(answer["ok"], true) << line << " -> " << answer.dump();
+        return answer;
+    }
+    Json State() { return Ask(*_game, R"({"cmd":"state"})"); }
+    void Wait(double seconds) { Command(R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"); }
+
+    /// Steps a tenth of a second at a time until `done` holds, at most `seconds`; the last state.
+    Json WaitUntil(const std::function<bool(const Json&)>& done, double seconds, const std::string& what) {
+        Json state = State();
+        for (double waited = 0; !done(state); waited += 0.1) {
+            if (waited > seconds) {
+                ADD_FAILURE() << "gave up waiting for " << what << " after " << seconds << " s; state: " << state.dump();
+                return state;
+            }
+            Command(R"({"cmd":"step","frames":6})");
+            state = State();
+        }
+        return state;
+    }
+
+    static const Json* Obstacle(const Json& state, const std::string& name) {
+        for (const Json& obstacle : state["obstacles"])
+            if (obstacle["name"] == name) return &obstacle;
+        return nullptr;
+    }
+    static bool ViewOpen(const Json& state, const std::string& type) {
+        for (const Json& view : state["views"])
+            if (view["type"] == type) return view["open"].get<bool>() && view["active"].get<bool>();
+        return false;
+    }
+    static bool Holding(const Json& state, const std::string& name) {
+        for (const Json& hook : state["hooks"])
+            if (hook["holding"] == name) return true;
+        return false;
+    }
+    static int Money(const Json& state) { return Json::parse(state["user_data"].get<std::string>())["Money"].get<int>(); }
+
+    void StartLevel() {
+        Wait(1);
+        Command(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})");
+        WaitUntil([](const Json& s) { return !s["waves"].empty() && s["waves"][0]["started"] == true; }, 1,
+                  "the first wave to start");
+    }
+
+    /// Hooks the rifleman, flings it sideways and waits for its death.
+    void HookAndFling(const std::string& name) {
+        SCOPED_TRACE(name);
+        Command(R"({"cmd":"tap_object","name":")" + name + R"("})");
+        WaitUntil([&](const Json& s) { return Holding(s, name); }, 2, name + " on a hook");
+        const Json size = State()["screen_size"];
+        const double w = size[0].get<double>(), h = size[1].get<double>();
+        Command(R"({"cmd":"swipe","x0":)" + std::to_string(w * 0.3) + R"(,"y0":)" + std::to_string(h * 0.45) +
+                R"(,"x1":)" + std::to_string(w * 0.75) + R"(,"y1":)" + std::to_string(h * 0.45) +
+                R"(,"seconds":0.15})");
+        WaitUntil(
+            [&](const Json& s) {
+                const Json* obstacle = Obstacle(s, name);
+                return obstacle && (*obstacle)["alive"] == false;
+            },
+            3, name + " to die");
+    }
+
+    TempFolder _data;
+    TempFolder _assets;
+    std::unique_ptr<GameProcess> _game;
+};
+
+TEST_F(HookLoop, HookingAndFlingingEveryRiflemanWinsTheLevelAndNoThanksPaysAndMovesOn) {
+    StartLevel();
+    const int moneyBefore = Money(State());
+
+    HookAndFling("Rifleman_A");
+    HookAndFling("Rifleman_B");
+    Json state = WaitUntil([](const Json& s) { return s["waves"].size() == 2 && s["waves"][1]["started"] == true; },
+                           10, "the run to the second wave");
+    EXPECT_EQ(state["waves"][0]["completed"], true);
+    EXPECT_EQ(state["player"]["dead"], false);
+
+    HookAndFling("Rifleman_C");
+    state = WaitUntil([](const Json& s) { return ViewOpen(s, "LevelSuccess"); }, 5, "the success screen");
+    EXPECT_EQ(state["level_id"], 1) << "nothing is paid before the player chooses";
+
+    Wait(4);  // the no-thanks button wakes up at the end of the screen's opening
+    Command(R"({"cmd":"click","view":"LevelSuccess","element":"_noThanksButton"})");
+    state = State();
+    EXPECT_EQ(state["level_id"], 2);
+    EXPECT_EQ(Money(state), moneyBefore + Reward);
+
+    state = WaitUntil(
+        [](const Json& s) { return s["level_index"] == 1 && !s["waves"].empty() && s["waves"][0]["started"] == false; },
+        3, "the next level's scene");
+    EXPECT_EQ(state["scene"], "NewLevels_1");
+    EXPECT_FALSE(ViewOpen(state, "LevelSuccess"));
+    EXPECT_EQ(state["level_error"], "");
+}
+
+TEST_F(HookLoop, AnIdlePlayerIsShotDeadThenRevivedByAnAdvertAndRetryReloadsTheSameLevel) {
+    Command(R"({"cmd":"ads","available":true,"reward":true})");
+    StartLevel();
+
+    bool warned = false;
+    bool fired = false;
+    Json state = WaitUntil(
+        [&](const Json& s) {
+            for (const Json& line : s["log"]) {
+                const std::string text = line.get<std::string>();
+                warned = warned || text.find("Fire!") != std::string::npos;
+                fired = fired || text.find("Weapon Fired!") != std::string::npos;
+            }
+            return s["player"]["dead"] == true;
+        },
+        40, "the player's death");
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(state["player"]["health"], 0);
+    EXPECT_FALSE(ViewOpen(state, "LevelFail")) << "the fail screen waits 2 s";
+
+    Wait(1.8);
+    EXPECT_FALSE(ViewOpen(State(), "LevelFail"));
+    state = WaitUntil([](const Json& s) { return ViewOpen(s, "LevelFail"); }, 0.5, "the fail screen");
+
+    Wait(1);  // its buttons wake up at the end of the opening
+    Command(R"({"cmd":"click","view":"LevelFail","element":"_skipButton"})");
+    state = State();
+    EXPECT_EQ(state["player"]["dead"], false);
+    EXPECT_EQ(state["player"]["health"], 100);
+    EXPECT_EQ(state["waves"][0]["completed"], false);
+    Wait(1);
+    state = State();
+    EXPECT_GT(state["player"]["idle_timer"].get<double>(), 0.5) << "the wave goes on after the revive";
+    EXPECT_FALSE(ViewOpen(state, "LevelFail"));
+
+    state = WaitUntil([](const Json& s) { return s["player"]["dead"] == true; }, 40, "the second death");
+    WaitUntil([](const Json& s) { return ViewOpen(s, "LevelFail"); }, 3, "the fail screen again");
+    Wait(1);
+    Command(R"({"cmd":"click","view":"LevelFail","element":"_tryAgainButton"})");
+    state = WaitUntil([](const Json& s) { return s["player"]["dead"] == false && !ViewOpen(s, "LevelFail"); }, 2,
+                      "the same level afresh");
+    EXPECT_EQ(state["level_id"], 1);
+    EXPECT_EQ(state["player"]["health"], 100);
+    EXPECT_EQ(state["waves"][0]["started"], false);
+}
+
+}  // namespace
+}  // namespace Testing
