@@ -3,10 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,25 +23,10 @@
 #define GRAPNEL_BENCH_HAS_BULLET 0
 #endif
 
-// --- allocation counter ----------------------------------------------------------------------------
-// Counted at malloc, below both operator new (whose replacement another benchmark of this program
-// owns: there can be only one) and Bullet's own allocator. Sanitizer builds keep their own malloc.
+#include "MallocCounter.h"
 
-namespace {
-std::atomic<bool> CountingAllocations{false};
-std::atomic<long> AllocationCount{0};
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
-#define GRAPNEL_BENCH_COUNTS_ALLOCATIONS 1
-extern "C" void* __libc_malloc(std::size_t size);
-extern "C" void* malloc(std::size_t size) {
-    if (CountingAllocations.load(std::memory_order_relaxed)) AllocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#else
-#define GRAPNEL_BENCH_COUNTS_ALLOCATIONS 0
-#endif
+using Bench::AllocationCount;
+using Bench::CountingAllocations;
 
 namespace {
 
@@ -211,7 +194,7 @@ void PhysicsWorldVersusBareBullet(benchmark::State& state) {
     state.counters["physics_world_us"] = engineMedian;
     state.counters["bare_bullet_us"] = bareMedian;
     state.counters["ratio"] = bareMedian > 0 ? engineMedian / bareMedian : 0;
-    if (GRAPNEL_BENCH_COUNTS_ALLOCATIONS) {
+    if (Bench::CountsAllocations()) {
         state.counters["world_allocs_per_step"] = static_cast<double>(engineAllocations) / settledSteps;
         state.counters["bare_allocs_per_step"] = static_cast<double>(bareAllocations) / settledSteps;
     }

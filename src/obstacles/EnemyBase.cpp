@@ -5,13 +5,16 @@
 #include "audio/AudioType.h"
 #include "engine/di/Container.h"
 #include "engine/scene/FieldVisitor.h"
+#include "engine/scene/Node.h"
+#include "hook/EnemyWarningController.h"
 #include "startup/GameInstaller.h"
 
 namespace Game::Enemy {
 
 void EnemyBase::WaveStart() {
     ObstacleBase::WaveStart();
-    // EnemyWarningController.Initialize() on this node goes here once the fire-warning marker exists.
+    // Armed enemies carry their fire-warning marker on their own node; unarmed ones have none.
+    if (auto* warning = GetNode().GetComponent<Game::UI::Models::EnemyWarningController>()) warning->Initialize();
 }
 
 void EnemyBase::Initialize() {

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Node.h"
+#include "hook/HookController.h"
 #include "levels/LevelManager.h"
 #include "obstacles/WaveObstacles.h"
 #include "startup/BNCoroutine.h"
@@ -25,7 +26,7 @@ void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {
     _levelManager = ResolveLevelManager();
-    // The hook controller is resolved here once it exists; until then _hookController stays null.
+    _hookController = ResolveHookController();
     LookAtObject = &GetNode();
 }
 
@@ -33,8 +34,9 @@ void ObstacleBase::Hooked(Game::Hook::Hook* hook) {
     Hook = hook;
     HighlightObject();
     IsHooked = true;
-    // HookController.SpecialPull (the magnet) blocks multi-hook; it reads false until the controller exists.
-    const bool specialPull = false;
+    // The magnet pulls its own catch along, so it takes no neighbours.
+    const Game::Hook::HookController* hookController = _hookController.Get();
+    const bool specialPull = hookController && hookController->SpecialPull;
     if (MultipleHook && !specialPull) ConnectNeighbours();
 }
 
@@ -111,6 +113,11 @@ Engine::Rigidbody* ObstacleBase::OwnRigidbody() const { return GetNode().GetComp
 Game::Managers::LevelManager* ObstacleBase::ResolveLevelManager() {
     Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
     return container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
+}
+
+Game::Hook::HookController* ObstacleBase::ResolveHookController() {
+    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
+    return container ? container->TryResolve<Game::Hook::HookController>() : nullptr;
 }
 
 }  // namespace Game::Obstacles

@@ -90,11 +90,14 @@ protected:
     Engine::Rigidbody* OwnRigidbody() const;
     /// The level manager from the play scene's container, or null without one.
     static Game::Managers::LevelManager* ResolveLevelManager();
+    /// The hook controller from the play scene's container, or null without one.
+    static Game::Hook::HookController* ResolveHookController();
 
     // Weak: a death timer or a late blast may run after the level manager's scene is gone.
     Engine::Weak<Game::Managers::LevelManager> _levelManager;
-    // Resolved once the hook controller exists; until then it stays null and SpecialPull reads false.
-    Game::Hook::HookController* _hookController = nullptr;
+    // Null where the play scene binds no hook controller; SpecialPull then reads false. Weak for the
+    // same reason as the level manager.
+    Engine::Weak<Game::Hook::HookController> _hookController;
 
 private:
     /// Connects the same-class living neighbours of the current wave within MultiHookRadius.

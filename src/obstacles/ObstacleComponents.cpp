@@ -4,7 +4,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "obstacles/ArmedEnemy.h"
 #include "obstacles/EnemyBase.h"
+#include "obstacles/EnemyMan.h"
 #include "obstacles/ObstacleBase.h"
+#include "obstacles/RiffleBullet.h"
+#include "obstacles/RiffleWeapon.h"
 
 namespace Game::Obstacles {
 
@@ -12,6 +15,9 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ObstacleBase>("ObstacleBase");
     registry.Register<Game::Enemy::EnemyBase>("EnemyBase");
     registry.Register<Game::Enemy::ArmedEnemy>("ArmedEnemy");
+    registry.Register<Game::Enemy::EnemyMan>("EnemyMan");
+    registry.Register<Game::Weapons::RiffleWeapon>("RiffleWeapon");
+    registry.Register<RiffleBullet>("RiffleBullet");
 }
 
 }  // namespace Game::Obstacles

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace Game::Obstacles {
 
-/// Registers "ObstacleBase", "EnemyBase" and "ArmedEnemy".
+/// Registers "ObstacleBase", "EnemyBase", "ArmedEnemy", "EnemyMan", "RiffleWeapon" and "RiffleBullet".
 void RegisterObstacleComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Game::Obstacles

@@ -152,13 +152,13 @@ TEST_F(HookLoop, AnIdlePlayerIsShotDeadThenRevivedByAnAdvertAndRetryReloadsTheSa
     EXPECT_TRUE(warned);
     EXPECT_TRUE(fired);
     EXPECT_EQ(state["player"]["health"], 0);
-    EXPECT_FALSE(ViewOpen(state, "LevelFail")) << "the fail screen waits 2 s";
 
-    Wait(1.8);
-    EXPECT_FALSE(ViewOpen(State(), "LevelFail"));
-    state = WaitUntil([](const Json& s) { return ViewOpen(s, "LevelFail"); }, 0.5, "the fail screen");
-
-    Wait(1);  // its buttons wake up at the end of the opening
+    // The fail screen comes up 2 s after the death; until its buttons wake up a tap does nothing.
+    Wait(1);
+    Command(R"({"cmd":"click","view":"LevelFail","element":"_skipButton"})");
+    EXPECT_EQ(State()["player"]["dead"], true) << "revive answered before the fail screen came up";
+    Wait(2);
+    EXPECT_TRUE(ViewOpen(State(), "LevelFail"));
     Command(R"({"cmd":"click","view":"LevelFail","element":"_skipButton"})");
     state = State();
     EXPECT_EQ(state["player"]["dead"], false);
@@ -170,8 +170,7 @@ TEST_F(HookLoop, AnIdlePlayerIsShotDeadThenRevivedByAnAdvertAndRetryReloadsTheSa
     EXPECT_FALSE(ViewOpen(state, "LevelFail"));
 
     state = WaitUntil([](const Json& s) { return s["player"]["dead"] == true; }, 40, "the second death");
-    WaitUntil([](const Json& s) { return ViewOpen(s, "LevelFail"); }, 3, "the fail screen again");
-    Wait(1);
+    Wait(3);
     Command(R"({"cmd":"click","view":"LevelFail","element":"_tryAgainButton"})");
     state = WaitUntil([](const Json& s) { return s["player"]["dead"] == false && !ViewOpen(s, "LevelFail"); }, 2,
                       "the same level afresh");

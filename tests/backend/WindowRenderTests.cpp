@@ -113,10 +113,12 @@ TEST_F(WindowRenderTest, ThePlaySceneShowsItsSkyAboveAndItsLitGroundBelow) {
         << "ground " << ground.r * 255 << " " << ground.g * 255 << " " << ground.b * 255 << ", expected " << lit.r * 255
         << " " << lit.g * 255 << " " << lit.b * 255;
 
-    // One instanced draw per distinct mesh plus the sky, whatever the number of meshes.
+    // One instanced draw per distinct mesh plus the sky, whatever the number of meshes: the street, the
+    // player's hand and the riflemen share a handful of primitive meshes.
     const Engine::RenderStats& stats = renderer.LastStats();
     EXPECT_GE(stats.Items, 15u);
-    EXPECT_LE(stats.DrawCalls, 8);
+    EXPECT_LE(stats.DrawCalls, 16) << stats.Items << " items";
+    EXPECT_LT(static_cast<size_t>(stats.DrawCalls) * 2, stats.Items) << "meshes are not batched";
 }
 
 TEST_F(WindowRenderTest, TheWindowedRunSavesTheScreenshotAtTheGivenTimeAndExits) {

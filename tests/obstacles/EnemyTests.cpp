@@ -7,6 +7,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/JsonFieldWriter.h"
+#include "hook/EnemyWarningController.h"
+#include "hook/PlayerController.h"
 #include "obstacles/ArmedEnemy.h"
 #include "obstacles/EnemyBase.h"
 #include "obstacles/ObstacleComponents.h"
@@ -64,17 +66,37 @@ TEST_F(EnemyTest, ArmedEnemyFiresItsWeaponWithItsDamage) {
     EXPECT_FLOAT_EQ(weapon->LastDamage, 20);
 }
 
+TEST_F(EnemyTest, WaveStartWakesTheFireWarningOnTheEnemysNode) {
+    auto* player = world.ActiveScene().CreateNode("Player")->AddComponent<Game::Controllers::PlayerController>();
+    container.BindInstance<Game::Controllers::PlayerController>(player);
+    auto* enemy = AddObstacle<ArmedEnemy>("Rifleman");
+    auto* warning = enemy->GetNode().AddComponent<Game::UI::Models::EnemyWarningController>();
+    player->PlayerIdleTimer = 10;  // long past any warning's start
+    Frames(2);
+    EXPECT_FALSE(warning->WarningStarted()) << "asleep until its wave starts";
+
+    enemy->WaveStart();
+    Frames(1);
+    EXPECT_TRUE(warning->WarningStarted());
+    AddObstacle<EnemyBase>("Unmarked", {3, 0, 0})->WaveStart();  // an enemy without a marker simply wakes
+}
+
 TEST_F(EnemyTest, RegisteredTypesWriteTheirAuthoredNames) {
     Engine::ComponentRegistry registry;
     Game::Obstacles::RegisterObstacleComponents(registry);
     struct Case {
         const char* Type;
-        const char* Fields[7];
+        const char* Fields[13];
     };
     const Case cases[] = {
         {"ObstacleBase", {"ForceToHook", "MustDead", "MultipleHook", "HookZ"}},
         {"EnemyBase", {"ForceToHook", "MustDead", "MultipleHook", "HookZ", "_isMan"}},
         {"ArmedEnemy", {"ForceToHook", "MustDead", "MultipleHook", "HookZ", "_isMan", "_weapon", "Damage"}},
+        {"EnemyMan",
+         {"ForceToHook", "MustDead", "MultipleHook", "HookZ", "_isMan", "_weapon", "Damage", "_deadParticle", "StartPath",
+          "EnemyRb", "_animator", "_ragdoll", "_mainRigidbody"}},
+        {"RiffleWeapon", {"_muzzleEffect", "_bullet"}},
+        {"RiffleBullet", {"ForceToHook", "MustDead", "MultipleHook", "HookZ"}},
     };
     for (const Case& c : cases) {
         auto component = registry.Create(c.Type);

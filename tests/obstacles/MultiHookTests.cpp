@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hook/HookController.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/ObstacleFixture.h"
 
@@ -81,6 +82,37 @@ TEST_F(MultiHookTest, GrabsOnlyLivingFreeSameClassMustDieNeighboursWithinTwoUnit
     }
     EXPECT_TRUE(leader->Origins.empty()) << "the hooked obstacle never connects to itself";
     EXPECT_FALSE(leader->IsConnectedToHook);
+}
+
+TEST_F(MultiHookTest, TheMagnetTakesNoNeighbours) {
+    struct Case {
+        const char* Name;
+        bool Controller;
+        bool SpecialPull;
+        bool Grabbed;
+    };
+    const Case cases[] = {
+        {"no hook controller in the scene", false, false, true},
+        {"magnet off", true, false, true},
+        {"magnet on", true, true, false},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        Engine::Di::Container scoped;
+        scoped.BindInstance<Game::Managers::LevelManager>(levelManager);
+        auto* hookController =
+            world.ActiveScene().CreateNode(std::string("Hooks ") + c.Name)->AddComponent<Game::Hook::HookController>();
+        hookController->SpecialPull = c.SpecialPull;
+        if (c.Controller) scoped.BindInstance<Game::Hook::HookController>(hookController);
+        Game::Installers::GameInstaller::MainContainer = &scoped;
+        Rifleman* leader = AddObstacle<Rifleman>(std::string("Leader ") + c.Name, {0, 0, z});
+        leader->MultipleHook = true;
+        Rifleman* neighbour = AddObstacle<Rifleman>(std::string("Neighbour ") + c.Name, {1, 0, z});
+        z += 10;
+        leader->Hooked(nullptr);
+        EXPECT_EQ(neighbour->IsConnectedToHook, c.Grabbed) << c.Name;
+        Game::Installers::GameInstaller::MainContainer = &container;
+    }
 }
 
 TEST_F(MultiHookTest, OnlyTheMultipleHookFlagOfTheHookedObstacleCounts) {

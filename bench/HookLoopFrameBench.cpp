@@ -1,0 +1,294 @@
+// HookLoopFrameBench.cpp -- one game frame of a busy wave (ten riflemen, three hooks out, three ragdolls
+// falling) beside a bare Bullet world stepping the same bodies, and heap allocations per game frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <vector>
+
+#include "MallocCounter.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "hook/Hook.h"
+#include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
+#include "levels/LevelManager.h"
+#include "obstacles/EnemyMan.h"
+
+#if __has_include(<btBulletDynamicsCommon.h>)
+#include <btBulletDynamicsCommon.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Riflemen = 10;
+constexpr int HooksOut = 3;
+constexpr int RagdollsFalling = 3;
+// The third rope opens at this level id.
+constexpr int BenchLevelId = 15;
+constexpr int FramesPerRound = 60;  // the falling second after the deaths
+constexpr float FixedStep = 0.02f;
+
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+/// One wave of ten riflemen in two ranks, and a second wave so the level cannot end during the run.
+nlohmann::json BusyWave() {
+    using nlohmann::json;
+    auto rifleman = [](const std::string& name, double x, double z) {
+        return json{{"prefab", "enemies/EnemyMan"}, {"name", name}, {"transform", {{"p", {x, 0, z}}}}};
+    };
+    json riflemen = json::array();
+    for (int i = 0; i < Riflemen; ++i)
+        riflemen.push_back(rifleman("Rifleman_" + std::to_string(i), -4.5 + i, 10.0 + 2 * (i % 2)));
+    json firstWave{{"name", "Wave_0"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
+                   {"children", riflemen}};
+    json reserveWave{{"name", "Wave_1"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
+                     {"children", json::array({rifleman("Reserve", 0, 40)})}};
+    return {{"name", "BusyWave"},
+            {"components", json::array({{{"type", "Level"}}})},
+            {"children", json::array({firstWave, reserveWave})}};
+}
+
+/// The game's data with the busy wave as the bench level.
+fs::path PrepareAssets(const fs::path& root) {
+    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
+    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json")) << BusyWave().dump(1);
+    return root / "data";
+}
+
+Engine::Vector3 AimPoint(const Engine::Node& node) {
+    if (const auto* collider = node.GetComponent<Engine::Collider>()) return node.TransformPoint(collider->Center());
+    return node.Position();
+}
+
+/// Loads the play scene afresh and brings it to the measured moment: level started, three riflemen on
+/// hooks, three others just killed. False with a message when the scene is not what the bench needs.
+bool StageTheWave(App::Session& session, std::string& error) {
+    Engine::World& world = session.World();
+    if (!world.LoadSceneNow("NewLevels_2")) {
+        error = "the play scene did not load";
+        return false;
+    }
+    session.StepFrames(2);
+    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
+    auto* hooks = world.FindObjectOfType<Game::Hook::HookController>();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!manager || !manager->CurrentLevel || !hooks || !camera) {
+        error = "the play scene lacks its level, hook controller or camera";
+        return false;
+    }
+    manager->StartLevel();
+    session.StepFrames(2);
+    std::vector<Game::Enemy::EnemyMan*> riflemen;
+    world.ActiveScene().FindComponents(riflemen);
+    if (riflemen.size() < Riflemen) {
+        error = "the bench level did not build its riflemen";
+        return false;
+    }
+    for (int i = 0; i < HooksOut; ++i) {
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(AimPoint(riflemen[i]->GetNode()));
+        hooks->HandleTap(screen, screen);
+        session.StepFrames(1);
+    }
+    session.StepFrames(30);  // the hooks arrive and take hold
+    int holding = 0;
+    for (const Game::Hook::Hook* hook : hooks->GetHookBehaviour()->Hooks()) holding += hook->HookedObstacle != nullptr;
+    if (holding != HooksOut) {
+        error = "only " + std::to_string(holding) + " hooks took hold";
+        return false;
+    }
+    for (int i = HooksOut; i < HooksOut + RagdollsFalling; ++i) riflemen[i]->Dead();
+    session.StepFrames(1);
+    return true;
+}
+
+/// The bodies of a scene copied into a plain Bullet world: every simulated collider (solid ones of a
+/// body as one compound), masses, kinematic flags, velocities and the ragdoll joints.
+class BareMirror {
+public:
+    explicit BareMirror(const Engine::Scene& scene) {
+        _world.setGravity({0, -9.81f, 0});
+        std::vector<Engine::Collider*> colliders;
+        scene.FindComponents(colliders);
+        std::map<Engine::Rigidbody*, btCompoundShape*> compounds;
+        for (Engine::Collider* collider : colliders) {
+            if (!collider->IsSimulated() || collider->IsTrigger()) continue;
+            const Engine::Node& node = collider->GetNode();
+            const Engine::ColliderShape shape = collider->Shape(Abs(node.LossyScale()));
+            btTransform pose = Pose(node.Position(), node.Rotation()) * Pose(shape.Offset, {});
+            Engine::Rigidbody* body = collider->AttachedRigidbody();
+            if (!body) {
+                auto object = std::make_unique<btCollisionObject>();
+                object->setCollisionShape(Own(MakeShape(shape)));
+                object->setWorldTransform(pose);
+                _world.addCollisionObject(object.get());
+                _statics.push_back(std::move(object));
+                continue;
+            }
+            btCompoundShape*& compound = compounds[body];
+            if (!compound) compound = static_cast<btCompoundShape*>(Own(new btCompoundShape()));
+            const Engine::Node& bodyNode = body->GetNode();
+            compound->addChildShape(Pose(bodyNode.Position(), bodyNode.Rotation()).inverse() * pose, Own(MakeShape(shape)));
+        }
+        for (auto& [body, compound] : compounds) {
+            const bool moving = !body->IsKinematic();
+            const float mass = moving ? body->Mass() : 0;
+            btVector3 inertia(0, 0, 0);
+            if (moving) compound->calculateLocalInertia(mass, inertia);
+            const Engine::Node& node = body->GetNode();
+            auto motion = std::make_unique<btDefaultMotionState>(Pose(node.Position(), node.Rotation()));
+            btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), compound, inertia);
+            auto rigid = std::make_unique<btRigidBody>(info);
+            if (!moving) rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid->setLinearVelocity(ToBullet(body->Velocity()));
+            rigid->setAngularVelocity(ToBullet(body->AngularVelocity()));
+            _world.addRigidBody(rigid.get());
+            _byBody[body] = rigid.get();
+            _motions.push_back(std::move(motion));
+            _bodies.push_back(std::move(rigid));
+        }
+        std::vector<Engine::CharacterJoint*> joints;
+        scene.FindComponents(joints);
+        for (Engine::CharacterJoint* joint : joints) {
+            auto* own = joint->GetNode().GetComponent<Engine::Rigidbody>();
+            auto a = _byBody.find(own);
+            auto b = _byBody.find(joint->ConnectedBody());
+            if (a == _byBody.end() || b == _byBody.end() || !joint->IsLinked()) continue;
+            const btTransform anchor = Pose(joint->GetNode().Position(), joint->GetNode().Rotation());
+            auto constraint = std::make_unique<btConeTwistConstraint>(
+                *a->second, *b->second, a->second->getWorldTransform().inverse() * anchor,
+                b->second->getWorldTransform().inverse() * anchor);
+            const float swing = joint->SwingSpan() * SIMD_RADS_PER_DEG;
+            constraint->setLimit(swing, swing, joint->TwistSpan() * SIMD_RADS_PER_DEG);
+            _world.addConstraint(constraint.get(), true);
+            _constraints.push_back(std::move(constraint));
+        }
+    }
+
+    ~BareMirror() {
+        for (auto& constraint : _constraints) _world.removeConstraint(constraint.get());
+        for (auto& body : _bodies) _world.removeRigidBody(body.get());
+        for (auto& object : _statics) _world.removeCollisionObject(object.get());
+    }
+
+    void Step() { _world.stepSimulation(FixedStep, 0, FixedStep); }
+    size_t BodyCount() const { return _bodies.size(); }
+
+private:
+    static btVector3 ToBullet(const Engine::Vector3& v) { return {v.x, v.y, v.z}; }
+    static Engine::Vector3 Abs(const Engine::Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+    static btTransform Pose(const Engine::Vector3& p, const Engine::Quaternion& q) {
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(p));
+    }
+    static btCollisionShape* MakeShape(const Engine::ColliderShape& shape) {
+        using Kind = Engine::ColliderShape::Kind;
+        if (shape.Type == Kind::Sphere) return new btSphereShape(shape.Radius);
+        if (shape.Type == Kind::Capsule) {
+            const float body = std::max(0.0f, shape.Height - 2 * shape.Radius);
+            if (shape.Direction == 0) return new btCapsuleShapeX(shape.Radius, body);
+            if (shape.Direction == 2) return new btCapsuleShapeZ(shape.Radius, body);
+            return new btCapsuleShape(shape.Radius, body);
+        }
+        return new btBoxShape(ToBullet(shape.HalfExtents));
+    }
+    btCollisionShape* Own(btCollisionShape* shape) {
+        _shapes.emplace_back(shape);
+        return shape;
+    }
+
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher{&_configuration};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> _shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> _statics;
+    std::vector<std::unique_ptr<btDefaultMotionState>> _motions;
+    std::vector<std::unique_ptr<btRigidBody>> _bodies;
+    std::vector<std::unique_ptr<btConeTwistConstraint>> _constraints;
+    std::map<Engine::Rigidbody*, btRigidBody*> _byBody;
+};
+
+/// Rounds of the staged wave, game and bare world interleaved so both see the same machine load.
+void HookLoopFrameVersusBarePhysics(benchmark::State& state) {
+    Engine::Log::SetEcho(false);
+    const fs::path root = fs::temp_directory_path() / ("grapnel-frame-bench-" + std::to_string(::getpid()));
+    App::Options options;
+    options.Headless = true;
+    options.DataDir = (root / "save").string();
+    options.AssetsDir = PrepareAssets(root).string();
+    options.Seed = 1;
+    options.Level = BenchLevelId;
+    std::string error;
+    auto session = App::Session::Start(options, error);
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        fs::remove_all(root);
+        return;
+    }
+    session->StepFrames(2);
+
+    std::vector<double> gameSamples, bareSamples;
+    long allocations = 0, countedFrames = 0;
+    size_t bodies = 0;
+    for (auto _ : state) {
+        if (!StageTheWave(*session, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        BareMirror bare(session->World().ActiveScene());
+        bodies = bare.BodyCount();
+        for (int frame = 0; frame < FramesPerRound; ++frame) {
+            // The first frames after the deaths start particles and sounds; steady state is after them.
+            const bool counted = frame >= 10;
+            const long before = Bench::AllocationCount.load();
+            Bench::CountingAllocations = counted;
+            const auto start = Clock::now();
+            session->StepFrames(1);
+            const auto end = Clock::now();
+            Bench::CountingAllocations = false;
+            if (counted) {
+                allocations += Bench::AllocationCount.load() - before;
+                ++countedFrames;
+            }
+            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            const auto bareStart = Clock::now();
+            bare.Step();
+            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
+        }
+    }
+    const double game = Median(gameSamples);
+    const double bare = Median(bareSamples);
+    state.counters["game_frame_us"] = game;
+    state.counters["bare_step_us"] = bare;
+    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["bodies"] = static_cast<double>(bodies);
+    if (Bench::CountsAllocations() && countedFrames)
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    session.reset();
+    fs::remove_all(root);
+}
+BENCHMARK(HookLoopFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+#endif

@@ -1,0 +1,28 @@
+// NodeCloner.h -- run-time copies of authored templates: a rifle's bullet, a launcher's missile.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+class Node;
+}
+
+namespace Game::Obstacles {
+
+/// Weapons keep one inactive template under them and fire copies of it, so a template must copy the
+/// way the data loader would build it.
+class NodeCloner {
+public:
+    NodeCloner() = delete;
+
+    /// A detached copy of `source` and its subtree: names, activity, layers, local transforms, and every
+    /// component with its authored fields and enabled flag. References between nodes of the copy point
+    /// into the copy; references out of it keep their target. Run-time state outside the field lists
+    /// (velocities, material properties set by code) is not copied. The components are built by their
+    /// data names through the SceneLoader bound in the world's project container. Returns null and sets
+    /// `error` without a loader, or when a component type is not registered.
+    static std::unique_ptr<Engine::Node> Clone(Engine::Node& source, std::string& error);
+};
+
+}  // namespace Game::Obstacles

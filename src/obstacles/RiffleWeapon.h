@@ -1,0 +1,53 @@
+// RiffleWeapon.h -- the rifleman's gun: opens the fire gate and sends a slow bullet at the player.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "obstacles/WeaponBase.h"
+
+namespace Engine {
+class ParticleSystem;
+}
+namespace Game::Audio {
+class AudioManager;
+}
+namespace Game::Managers {
+class LevelFireManager;
+class LevelManager;
+}  // namespace Game::Managers
+namespace Game::Obstacles {
+class RiffleBullet;
+}
+
+namespace Game::Weapons {
+
+/// `_bullet` is an inactive template under the weapon whose position is the muzzle; every shot flies a
+/// copy of it, placed under the current level's node and listed in the current wave.
+class RiffleWeapon : public WeaponBase {
+public:
+    /// Seconds a bullet takes to reach where the player stood when it was fired.
+    static constexpr float BulletFlightTime = 5.0f;
+    /// The muzzle flash's local scale for a shot.
+    static constexpr float MuzzleEffectScale = 3.0f;
+
+    /// GunShot, the fire gate opened, the idle timer reset, then a bullet flown at the player's
+    /// position of this moment; on arrival it dies, hides, takes `damage` from the player and plays
+    /// Bullet. Logs "Weapon Fired!". Without a template or a player nothing flies.
+    void Fire(float damage) override;
+
+    /// "_muzzleEffect", "_bullet".
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+private:
+    /// A copy of the template under the level, placed at the muzzle, listed and initialised; null
+    /// (logged) when it cannot be made.
+    Game::Obstacles::RiffleBullet* SpawnBullet();
+
+    // Weak: the flight's callback and late shots may run after the play scene has gone.
+    Engine::Weak<Game::Managers::LevelFireManager> _levelFireManager;
+    Engine::Weak<Game::Managers::LevelManager> _levelManager;
+    Engine::Weak<Game::Audio::AudioManager> _audioManager;
+    Engine::ParticleSystem* _muzzleEffect = nullptr;
+    Game::Obstacles::RiffleBullet* _bullet = nullptr;
+};
+
+}  // namespace Game::Weapons
