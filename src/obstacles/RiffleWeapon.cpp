@@ -18,7 +18,7 @@
 #include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
-#include "obstacles/NodeCloner.h"
+#include "engine/scene/NodeCloner.h"
 #include "obstacles/RiffleBullet.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
@@ -76,7 +76,7 @@ RiffleBullet* RiffleWeapon::SpawnBullet() {
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<Engine::Node> copy = Game::Obstacles::NodeCloner::Clone(_bullet->GetNode(), error);
+    std::unique_ptr<Engine::Node> copy = Engine::NodeCloner::Clone(_bullet->GetNode(), error);
     if (!copy) {
         Engine::Log::Error("RiffleWeapon on '" + GetNode().Path() + "': " + error);
         return nullptr;

@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "hook/SimplePath.h"
-#include "obstacles/NodeCloner.h"
+#include "engine/scene/NodeCloner.h"
 #include "obstacles/RiflemanFixture.h"
 #include "startup/BNUtils.h"
 
@@ -200,7 +200,7 @@ TEST_F(RiffleWeaponTest, TemplateCopyAimsInnerReferencesAtItselfAndKeepsOuterOne
     model->SetLocalScale({1, 2, 3});
 
     std::string error;
-    std::unique_ptr<Engine::Node> copy = Game::Obstacles::NodeCloner::Clone(original->GetNode(), error);
+    std::unique_ptr<Engine::Node> copy = Engine::NodeCloner::Clone(original->GetNode(), error);
     ASSERT_TRUE(copy) << error;
     auto* duplicate = copy->GetComponent<EnemyMan>();
     ASSERT_NE(duplicate, nullptr);
@@ -225,7 +225,7 @@ TEST(NodeClonerTest, WithoutALoaderThereIsNoCopy) {
     Engine::World world;
     Engine::Node* node = world.ActiveScene().CreateNode("Bullet");
     std::string error;
-    EXPECT_FALSE(Game::Obstacles::NodeCloner::Clone(*node, error));
+    EXPECT_FALSE(Engine::NodeCloner::Clone(*node, error));
     EXPECT_NE(error.find("SceneLoader"), std::string::npos) << error;
 }
 

@@ -1,5 +1,5 @@
 // NodeCloner.cpp -- a template written as node data, built again by the loader, references re-aimed.
-#include "obstacles/NodeCloner.h"
+#include "engine/scene/NodeCloner.h"
 
 #include <unordered_map>
 #include <vector>
@@ -13,14 +13,14 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
-namespace Game::Obstacles {
+namespace Engine {
 
 namespace {
 
 using nlohmann::json;
 
 /// Writes the value fields; references are left to the second pass, which can aim them at copies.
-class ValueWriter final : public Engine::FieldVisitor {
+class ValueWriter final : public FieldVisitor {
 public:
     explicit ValueWriter(json& object) : _writer(object) {}
 
@@ -28,52 +28,52 @@ public:
     void Visit(const char* name, int& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, float& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, std::string& value) override { _writer.Visit(name, value); }
-    void Visit(const char* name, Engine::Vector2& value) override { _writer.Visit(name, value); }
-    void Visit(const char* name, Engine::Vector3& value) override { _writer.Visit(name, value); }
-    void Visit(const char* name, Engine::Color& value) override { _writer.Visit(name, value); }
+    void Visit(const char* name, Vector2& value) override { _writer.Visit(name, value); }
+    void Visit(const char* name, Vector3& value) override { _writer.Visit(name, value); }
+    void Visit(const char* name, Color& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, std::vector<int>& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, std::vector<float>& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, std::vector<std::string>& value) override { _writer.Visit(name, value); }
-    void Visit(const char* name, std::vector<Engine::Vector3>& value) override { _writer.Visit(name, value); }
-    void VisitEnum(const char* name, int& value, const Engine::EnumNames& names) override {
+    void Visit(const char* name, std::vector<Vector3>& value) override { _writer.Visit(name, value); }
+    void VisitEnum(const char* name, int& value, const EnumNames& names) override {
         _writer.VisitEnum(name, value, names);
     }
-    void VisitReference(const char*, const Engine::ReferenceField&) override {}
-    void VisitReferenceList(const char*, const Engine::ReferenceListField&) override {}
+    void VisitReference(const char*, const ReferenceField&) override {}
+    void VisitReferenceList(const char*, const ReferenceListField&) override {}
 
 private:
-    Engine::JsonFieldWriter _writer;
+    JsonFieldWriter _writer;
 };
 
 /// Ignores values; the base of the two reference passes.
-class ReferenceVisitor : public Engine::FieldVisitor {
+class ReferenceVisitor : public FieldVisitor {
 public:
     void Visit(const char*, bool&) override {}
     void Visit(const char*, int&) override {}
     void Visit(const char*, float&) override {}
     void Visit(const char*, std::string&) override {}
-    void Visit(const char*, Engine::Vector2&) override {}
-    void Visit(const char*, Engine::Vector3&) override {}
-    void Visit(const char*, Engine::Color&) override {}
+    void Visit(const char*, Vector2&) override {}
+    void Visit(const char*, Vector3&) override {}
+    void Visit(const char*, Color&) override {}
     void Visit(const char*, std::vector<int>&) override {}
     void Visit(const char*, std::vector<float>&) override {}
     void Visit(const char*, std::vector<std::string>&) override {}
-    void Visit(const char*, std::vector<Engine::Vector3>&) override {}
-    void VisitEnum(const char*, int&, const Engine::EnumNames&) override {}
+    void Visit(const char*, std::vector<Vector3>&) override {}
+    void VisitEnum(const char*, int&, const EnumNames&) override {}
 };
 
-using Targets = std::vector<std::vector<Engine::Node*>>;
+using Targets = std::vector<std::vector<Node*>>;
 
 /// The targets of every reference field of a component, in visiting order.
 class ReferenceReader final : public ReferenceVisitor {
 public:
     explicit ReferenceReader(Targets& targets) : _targets(targets) {}
 
-    void VisitReference(const char*, const Engine::ReferenceField& field) override {
+    void VisitReference(const char*, const ReferenceField& field) override {
         _targets.push_back({field.Current(field.Slot)});
     }
-    void VisitReferenceList(const char*, const Engine::ReferenceListField& field) override {
-        std::vector<Engine::Node*> list;
+    void VisitReferenceList(const char*, const ReferenceListField& field) override {
+        std::vector<Node*> list;
         for (size_t i = 0; i < field.Count(field.Slot); ++i) list.push_back(field.At(field.Slot, i));
         _targets.push_back(std::move(list));
     }
@@ -82,26 +82,26 @@ private:
     Targets& _targets;
 };
 
-using NodeMap = std::unordered_map<const Engine::Node*, Engine::Node*>;
+using NodeMap = std::unordered_map<const Node*, Node*>;
 
 /// Assigns the recorded targets, each one inside the template replaced by its copy.
 class ReferenceAssigner final : public ReferenceVisitor {
 public:
     ReferenceAssigner(const Targets& targets, const NodeMap& copies) : _targets(targets), _copies(copies) {}
 
-    void VisitReference(const char*, const Engine::ReferenceField& field) override {
+    void VisitReference(const char*, const ReferenceField& field) override {
         if (_next >= _targets.size()) return;
-        const std::vector<Engine::Node*>& target = _targets[_next++];
+        const std::vector<Node*>& target = _targets[_next++];
         field.Assign(field.Slot, target.empty() ? nullptr : Map(target.front()));
     }
-    void VisitReferenceList(const char*, const Engine::ReferenceListField& field) override {
+    void VisitReferenceList(const char*, const ReferenceListField& field) override {
         if (_next >= _targets.size()) return;
         field.Clear(field.Slot);
-        for (Engine::Node* target : _targets[_next++]) field.Append(field.Slot, Map(target));
+        for (Node* target : _targets[_next++]) field.Append(field.Slot, Map(target));
     }
 
 private:
-    Engine::Node* Map(Engine::Node* node) const {
+    Node* Map(Node* node) const {
         auto found = _copies.find(node);
         return found == _copies.end() ? node : found->second;
     }
@@ -111,10 +111,10 @@ private:
     size_t _next = 0;
 };
 
-json Describe(Engine::Node& node) {
+json Describe(Node& node) {
     json components = json::array();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        Engine::Component* component = node.ComponentAt(i);
+        Component* component = node.ComponentAt(i);
         json entry = json::object();
         ValueWriter writer(entry);
         component->VisitFields(writer);
@@ -131,20 +131,20 @@ json Describe(Engine::Node& node) {
 }
 
 /// The loader builds the same tree shape from Describe, so the two trees pair up child by child.
-void Pair(const Engine::Node& source, Engine::Node& copy, NodeMap& copies) {
+void Pair(const Node& source, Node& copy, NodeMap& copies) {
     copies[&source] = &copy;
     for (size_t i = 0; i < source.ChildCount() && i < copy.ChildCount(); ++i)
         Pair(*source.Child(i), *copy.Child(i), copies);
 }
 
 /// Transforms exactly (no round trip through Euler angles), enabled flags and references.
-void Finish(Engine::Node& source, Engine::Node& copy, const NodeMap& copies) {
+void Finish(Node& source, Node& copy, const NodeMap& copies) {
     copy.SetLocalPosition(source.LocalPosition());
     copy.SetLocalRotation(source.LocalRotation());
     copy.SetLocalScale(source.LocalScale());
     for (size_t i = 0; i < source.ComponentCount() && i < copy.ComponentCount(); ++i) {
-        Engine::Component* original = source.ComponentAt(i);
-        Engine::Component* duplicate = copy.ComponentAt(i);
+        Component* original = source.ComponentAt(i);
+        Component* duplicate = copy.ComponentAt(i);
         Targets targets;
         ReferenceReader reader(targets);
         original->VisitFields(reader);
@@ -158,14 +158,14 @@ void Finish(Engine::Node& source, Engine::Node& copy, const NodeMap& copies) {
 
 }  // namespace
 
-std::unique_ptr<Engine::Node> NodeCloner::Clone(Engine::Node& source, std::string& error) {
-    Engine::World* world = source.GetScene() ? &source.GetScene()->GetWorld() : Engine::World::CurrentOrNull();
-    Engine::SceneLoader* loader = world ? world->ProjectContainer().TryResolve<Engine::SceneLoader>() : nullptr;
+std::unique_ptr<Node> NodeCloner::Clone(Node& source, std::string& error) {
+    World* world = source.GetScene() ? &source.GetScene()->GetWorld() : World::CurrentOrNull();
+    SceneLoader* loader = world ? world->ProjectContainer().TryResolve<SceneLoader>() : nullptr;
     if (!loader) {
         error = "no SceneLoader is bound to copy '" + source.Path() + "' with";
         return nullptr;
     }
-    std::unique_ptr<Engine::Node> copy = loader->BuildNodeFromJson(Describe(source), "copy of " + source.Path(), error);
+    std::unique_ptr<Node> copy = loader->BuildNodeFromJson(Describe(source), "copy of " + source.Path(), error);
     if (!copy) return nullptr;
     NodeMap copies;
     Pair(source, *copy, copies);
@@ -173,4 +173,4 @@ std::unique_ptr<Engine::Node> NodeCloner::Clone(Engine::Node& source, std::strin
     return copy;
 }
 
-}  // namespace Game::Obstacles
+}  // namespace Engine

@@ -1,16 +1,14 @@
-// NodeCloner.h -- run-time copies of authored templates: a rifle's bullet, a launcher's missile.
+// NodeCloner.h -- run-time copies of authored templates (a weapon's projectile, a spawned vehicle).
 #pragma once
 
 #include <memory>
 #include <string>
 
 namespace Engine {
+
 class Node;
-}
 
-namespace Game::Obstacles {
-
-/// Weapons keep one inactive template under them and fire copies of it, so a template must copy the
+/// Game code keeps inactive templates in its data and spawns copies of them, so a template copies the
 /// way the data loader would build it.
 class NodeCloner {
 public:
@@ -22,7 +20,7 @@ public:
     /// (velocities, material properties set by code) is not copied. The components are built by their
     /// data names through the SceneLoader bound in the world's project container. Returns null and sets
     /// `error` without a loader, or when a component type is not registered.
-    static std::unique_ptr<Engine::Node> Clone(Engine::Node& source, std::string& error);
+    static std::unique_ptr<Node> Clone(Node& source, std::string& error);
 };
 
-}  // namespace Game::Obstacles
+}  // namespace Engine
