@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/Automation.h"
+#include "publisher/AdManager.h"
+#include "ui/AdvertView.h"
 #include "app/Session.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -94,6 +96,7 @@ WindowRun::~WindowRun() {
     Engine::UI::TextMeasurer::SetCurrent(nullptr);
     Engine::Haptics::SetOutput(nullptr);
     Engine::Links::SetOpener(nullptr);
+    Publisher::AdManager::Instance().SetPresenter(nullptr);
     _audio.reset();
     _rumble.reset();
     _input.reset();
@@ -160,6 +163,9 @@ void WindowRun::AttachPlatformServices() {
     _rumble = std::make_unique<Engine::SdlRumble>();
     Engine::Haptics::SetOutput([rumble = _rumble.get()](Engine::HapticPulse pulse) { rumble->Play(pulse); });
     Engine::Links::SetOpener([](const std::string& url) { Engine::SdlLinkOpener::Open(url); });
+    // A player sees the advert overlay; scripted runs keep adverts resolving at once, as headless.
+    if (!_options.Automation && _options.ScriptFile.empty())
+        Publisher::AdManager::Instance().SetPresenter(&Game::UI::Views::AdvertView::Present);
 }
 
 void WindowRun::ApplyScreenSize() {

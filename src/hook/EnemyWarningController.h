@@ -1,6 +1,7 @@
 // EnemyWarningController.h -- the sign over an armed enemy that grows while the player idles, then fires.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
@@ -23,17 +24,24 @@ namespace Game::UI::Models {
 
 /// On an armed enemy's node. Initialize is called by the enemy when its wave starts. Once the player's
 /// idle timer reaches WarningMessageStartTime the sign shows and its "_Scale" grows to 1 over
-/// WarningMessageDuration; then the enemy asks the level's fire pacing to fire.
+/// WarningMessageDuration; then the enemy asks the level's fire pacing to fire. The sign hides (and
+/// its "_Scale" drops to 0) on the first frame the idle timer is below the start time again. When the
+/// enemy dies the sign hides and this component switches itself off for good. The sign is shown and
+/// hidden by enabling its renderer, so it may sit on this node or below it.
 class EnemyWarningController : public Engine::Component {
 public:
     float WarningMessageStartTime = 3;
     float WarningMessageDuration = 3;
 
+    /// Resolves the player, the level manager and the fire pacing from the play scene's container and
+    /// takes the ArmedEnemy on this node; without one the sign hides and the component switches off.
+    /// A second call (a later wave start) changes nothing.
     void Initialize();
     /// Asks LevelFireManager.Fire for this enemy.
     void Fire();
 
     bool WarningStarted() const { return _warningStarted; }
+    bool IsInitialized() const { return _isInitialized; }
 
     /// "WarningMessageStartTime", "WarningMessageDuration", "_warningRenderer".
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -41,14 +49,23 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    Game::Controllers::PlayerController* _playerController = nullptr;
-    Game::Managers::LevelManager* _levelManager = nullptr;
-    Game::Managers::LevelFireManager* _levelFireManager = nullptr;
+    void SetSignVisible(bool visible);
+    /// Sign hidden, animation killed, component off: the enemy is gone.
+    void StopForGood();
+    void StartWarning();
+    void ResetWarning();
+
+    Engine::Weak<Game::Controllers::PlayerController> _playerController;
+    Engine::Weak<Game::Managers::LevelManager> _levelManager;
+    Engine::Weak<Game::Managers::LevelFireManager> _levelFireManager;
     Engine::MeshRenderer* _warningRenderer = nullptr;
-    Game::Enemy::ArmedEnemy* _obstacle = nullptr;
+    Engine::Weak<Game::Enemy::ArmedEnemy> _obstacle;
     Engine::Tween _warningAnim;
+    Engine::Event::Id _deathSubscription = 0;
+    Engine::Event::Id _waveSubscription = 0;
     bool _warningStarted = false;
     bool _isInitialized = false;
 };

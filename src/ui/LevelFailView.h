@@ -21,9 +21,16 @@ class UserCoinPanel;
 namespace Game::UI::Views {
 
 /// View type LevelFail, opened by the level manager 2 s after the failure with both continuations set.
+///
+/// Open (ts = time scale, after `delay`): the background shows as the title starts to pop in at 0, the
+/// revive button pops in at 0.2·ts, try again at 0.3·ts (each over 0.2·ts, OutBack); then both buttons
+/// are enabled and `onComplete` runs. Close: both disabled at once, the same three shrink (InBack) in
+/// the same order; then the screen hides and `onComplete` runs.
 class LevelFailView : public ViewBase {
 public:
     static constexpr const char* RevivePlacement = "revive_button";
+    static constexpr float ReviveDelay = 0.2f;
+    static constexpr float TryAgainDelay = 0.3f;
 
     std::function<void()> _skipButtonClickEvent;
     std::function<void()> _tryAgainButtonEvent;
@@ -38,12 +45,17 @@ public:
     void ReviveButtonClicked(std::function<void()> action) { _skipButtonClickEvent = std::move(action); }
     void TryAgainButton(std::function<void()> action) { _tryAgainButtonEvent = std::move(action); }
 
+    /// The revive button: a rewarded advert; when it pays, the screen closes at once and the revive
+    /// continuation runs.
     void Revive();
+    /// The try-again button: the screen closes at once and the retry continuation runs.
     void Retry();
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
+    void SetButtonsEnabled(bool enabled);
+
     Models::UserCoinPanel* _userCoinPanel = nullptr;
     Engine::UI::Image* _backgroundImage = nullptr;
     Engine::Node* _title = nullptr;
@@ -51,6 +63,7 @@ private:
     Engine::UI::Button* _skipButton = nullptr;
     Engine::UI::Button* _tryAgainButton = nullptr;
     Engine::Sequence _sequence;
+    bool _controlsWired = false;
 };
 
 }  // namespace Game::UI::Views

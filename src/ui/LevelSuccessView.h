@@ -22,12 +22,26 @@ class UserCoinPanel;
 
 namespace Game::UI::Views {
 
-/// View type LevelSuccess. The level manager opens it and sets both continuations; every control pays
-/// first (coins and level id), closes the screen and then runs its continuation.
+/// View type LevelSuccess. The level manager opens it and sets both continuations. Every control
+/// (here and on the multiplier panel in `_ab1Panel`) pays the coins and adds one to the level id once
+/// per opening: whichever pays first wins, later presses change nothing.
+///
+/// Open (ts = time scale, after `delay`): the title pops in at 0, the earning panel at 0.2·ts, the
+/// claim and next buttons at 0.35·ts (each over 0.2·ts, OutBack), the no-thanks text fades in over
+/// 0.3·ts after 3·ts; then the no-thanks button is enabled and `onComplete` runs. The multiplier panel
+/// in `_ab1Panel` starts when the opening is set up.
+/// Close: the same elements shrink in the same order (OutBack), the no-thanks button over 0.2 after
+/// 3·ts; then the screen hides and `onComplete` runs. With ts = 0 only the no-thanks shrink takes time.
 class LevelSuccessView : public ViewBase {
 public:
     static constexpr int LevelReward = 200;
+    static constexpr int ClaimReward = 400;
     static constexpr const char* ClaimPlacement = "claim_button";
+    /// Levels up to this id show the next button instead of claim and no-thanks, for "next_button_v0" group 2.
+    static constexpr int NextButtonLastLevel = 3;
+    static constexpr float EarningDelay = 0.2f;
+    static constexpr float ButtonsDelay = 0.35f;
+    static constexpr float NoThanksFade = 0.3f;
 
     /// Continuations, set by the level manager right after opening.
     std::function<void()> _claimButtonClicked;
@@ -44,14 +58,26 @@ public:
     void ClaimButtonClicked(std::function<void()> action) { _claimButtonClicked = std::move(action); }
     void NoThanksButtonClicked(std::function<void()> action) { _noThanksButtonClicked = std::move(action); }
 
-    /// The plain continue of the next and no-thanks buttons.
+    /// The plain continue of the next and no-thanks buttons: close at once, continue, +1 level, +200 coins.
     void ContinueWithoutAdvert();
-    /// The claim button: a rewarded advert for double coins.
+    /// The claim button: a rewarded advert; when it pays, close, continue, +400 coins, +1 level.
     void Claim();
+
+    /// Takes this opening's payout: true for the first caller, false once a control has paid.
+    bool TakePayout();
+    /// Whether a control has paid during this opening (no advert is offered after that).
+    bool IsPaid() const { return _paid; }
+    /// Adds `coins` to the player's money and one to the level id.
+    void Pay(int coins);
+    /// Runs a continuation if it is set; a continuation that replaces itself while running is safe.
+    static void RunContinuation(const std::function<void()>& continuation);
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
+    void ShowLevelId();
+    void TakeCoinCounter();
+
     Game::User::UserDataManager* _userDataManager = nullptr;
     Models::UserCoinPanel* _userCoinPanel = nullptr;
     Engine::UI::Button* _claimButton = nullptr;
@@ -63,6 +89,8 @@ private:
     Engine::Node* _earningPanel = nullptr;
     Engine::Node* _ab1Panel = nullptr;
     Engine::Sequence _animSeq;
+    bool _controlsWired = false;
+    bool _paid = false;
 };
 
 }  // namespace Game::UI::Views

@@ -1,9 +1,14 @@
 // MainMenu.cpp -- the coin counter of the main variant and the magnet advert.
 #include "ui/MainMenu.h"
 
+#include "engine/di/Container.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
 #include "publisher/AdManager.h"
+#include "startup/GameInstaller.h"
 #include "ui/UserCoinPanel.h"
 #include "ui/ViewAnimations.h"
 
@@ -28,13 +33,19 @@ void MainMenu::MagnetButtonClicked() {
 }
 
 void MainMenu::MagnetRewarded() {
-    // The reward itself joins with the hook controller: set its SpecialPull flag, then
-    // EnableMagnetHook() on the hook behaviour.
-    if (!_magnetButton) return;
-    _magnetButton->SetInteractable(false);
-    // A used magnet stays away: a later opening (back from the customize screen) must not grow it again.
-    StopAnimating(&_magnetButton->GetNode());
-    ViewAnimations::PopOut(_magnetButton->GetNode(), 1).SetDelay(MagnetHideDelay);
+    // The hooks are not among the menu's collaborators: it asks the scene's container when it pays.
+    Engine::Di::Container* container = GetScene() ? GetScene()->GetContainer() : nullptr;
+    if (!container) container = Game::Installers::GameInstaller::MainContainer;
+    auto* hookController = container ? container->TryResolve<Game::Hook::HookController>() : nullptr;
+    auto* hookBehaviour = container ? container->TryResolve<Game::Hook::HookBehaviour>() : nullptr;
+    if (hookController) hookController->SpecialPull = true;
+    if (_magnetButton) {
+        _magnetButton->SetInteractable(false);
+        // A used magnet stays away: a later opening (back from the customize screen) must not grow it again.
+        StopAnimating(&_magnetButton->GetNode());
+        ViewAnimations::PopOut(_magnetButton->GetNode(), 1).SetDelay(MagnetHideDelay);
+    }
+    if (hookBehaviour) hookBehaviour->EnableMagnetHook();
 }
 
 void MainMenu::VisitFields(Engine::FieldVisitor& visitor) {

@@ -2,15 +2,20 @@
 #include "ui/UIViewComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/AdvertView.h"
 #include "ui/BNSlider.h"
 #include "ui/ButtonSlideAnim.h"
+#include "ui/ClaimBar.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
+#include "ui/InGameUIView.h"
+#include "ui/InGameUI_AB.h"
 #include "ui/LevelErrorBanner.h"
 #include "ui/LevelFailView.h"
 #include "ui/LevelSuccessView.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
+#include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
 #include "ui/UserCoinPanel.h"
 
@@ -21,6 +26,11 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Models::LevelErrorBanner>("LevelErrorBanner");
     registry.Register<Views::LevelSuccessView>("LevelSuccessView");
     registry.Register<Views::LevelFailView>("LevelFailView");
+    registry.Register<Models::SuccessAbPanel>("SuccessAbPanel");
+    registry.Register<Models::ClaimBar>("ClaimBar");
+    registry.Register<Views::InGameUIView>("InGameUIView");
+    registry.Register<Views::InGameUI_AB>("InGameUI_AB");
+    registry.Register<Views::AdvertView>("AdvertView");
     registry.Register<Views::MainMenu>("MainMenu");
     registry.Register<Views::MainMenu_AB>("MainMenu_AB");
     registry.Register<Models::UserCoinPanel>("UserCoinPanel");

@@ -7,8 +7,10 @@ class ComponentRegistry;
 
 namespace Game::UI {
 
-/// Registers "GameView", "MainMenu", "MainMenu_AB", "UserCoinPanel", "Dimmer", "UIEvents", "BNSlider"
-/// and "ButtonSlideAnim". Call once per registry, next to Engine::UI::RegisterUIComponents.
+/// Registers the views ("GameView", the menus, the in-game displays, the result screens with their
+/// multiplier panel and bar, the advert) and the shared pieces ("UserCoinPanel", "Dimmer", "UIEvents",
+/// "BNSlider", "ButtonSlideAnim", "LevelErrorBanner"). Call once per registry, next to
+/// Engine::UI::RegisterUIComponents.
 void RegisterUIViewComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Game::UI

@@ -30,6 +30,8 @@ enum class ViewType : int32_t {
     InGame_AB = 16,
     KeyView_AB = 17,
     NewSkinUnlocked = 18,
+    /// The on-screen rewarded advert of windowed runs.
+    Advert = 19,
 };
 
 /// The value's name as written in data and log lines ("Shop" for 3); "Undefined" outside the table.

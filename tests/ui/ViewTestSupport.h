@@ -154,6 +154,9 @@ protected:
         return node ? node->GetComponent<T>() : nullptr;
     }
 
+    /// For fixtures that load more component types than the views; register before Load.
+    Engine::ComponentRegistry& Registry() { return _registry; }
+
     Engine::UI::EventSystem& Events() { return world.GetSystem<Engine::UI::EventSystem>(); }
     Engine::Vector2 Centre(const std::string& path) {
         Engine::Vector2 centre;

@@ -1,0 +1,152 @@
+// ScreensLayoutTests.cpp -- the game's own screen layout in a real session: every view is listed with
+// its elements bound, the result screens' controls sit apart on screen, and the advert overlay works.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/scene/JsonFieldWriter.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Rectangle.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UILookup.h"
+#include "publisher/AdManager.h"
+#include "ui/AdvertView.h"
+#include "ui/GameView.h"
+#include "ui/LevelFailView.h"
+#include "ui/LevelSuccessView.h"
+
+namespace {
+
+using Game::UI::ViewType;
+
+class ScreensLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Log::SetEcho(false);
+        folder = std::filesystem::temp_directory_path() /
+                 ("grapnel-screens-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        App::Options options;
+        options.Headless = true;
+        options.Automation = true;
+        options.DataDir = folder.string();
+        options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
+        options.Seed = 3;
+        options.Level = 2;
+        options.AbOverrides = {{"ui_v0", 1}, {"next_button_v0", 1}};
+        std::string error;
+        session = App::Session::Start(options, error);
+        ASSERT_TRUE(session) << error;
+        automation = std::make_unique<App::Automation>(*session);
+        Send(R"({"cmd":"step","frames":2})");
+        gameView = session->World().FindObjectOfType<Game::UI::GameView>(true);
+        ASSERT_NE(gameView, nullptr);
+    }
+    void TearDown() override {
+        Publisher::AdManager::Instance().Reset();
+        automation.reset();
+        session.reset();
+        std::filesystem::remove_all(folder);
+    }
+    nlohmann::json Send(const std::string& line) { return nlohmann::json::parse(automation->Handle(line)); }
+    /// The authored fields of the first view of `type`.
+    nlohmann::json Fields(ViewType type) {
+        for (size_t i = 0; i < gameView->ViewCount(); ++i)
+            if (auto* view = gameView->ViewAt(i); view && view->ViewType == type) {
+                nlohmann::json fields = nlohmann::json::object();
+                Engine::JsonFieldWriter writer(fields);
+                view->VisitFields(writer);
+                return fields;
+            }
+        return nullptr;
+    }
+    Engine::UI::Rectangle ScreenRect(const std::string& path) {
+        Engine::Node* node = session->World().ActiveScene().Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        auto* rect = node ? node->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect() : Engine::UI::Rectangle{};
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<App::Session> session;
+    std::unique_ptr<App::Automation> automation;
+    Game::UI::GameView* gameView = nullptr;
+};
+
+TEST_F(ScreensLayoutTest, EveryViewIsListedWithItsElementsBound) {
+    std::set<std::string> types;
+    for (size_t i = 0; i < gameView->ViewCount(); ++i)
+        if (auto* view = gameView->ViewAt(i)) types.insert(Game::UI::ViewTypeName(view->ViewType));
+    for (const char* type : {"Main", "MainMenu_AB", "InGame", "InGame_AB", "LevelSuccess", "LevelFail", "Advert"})
+        EXPECT_TRUE(types.count(type)) << type;
+
+    const std::vector<std::pair<ViewType, std::vector<const char*>>> elements = {
+        {ViewType::InGame, {"_skipButton"}},
+        {ViewType::InGame_AB, {"_skipButton", "_magnetButton"}},
+        {ViewType::LevelSuccess,
+         {"_claimButton", "_nextButton", "_noThanksButton", "_levelIdText", "_earningValueText", "_title",
+          "_earningPanel", "_ab1Panel"}},
+        {ViewType::LevelFail, {"_backgroundImage", "_title", "_levelIdText", "_skipButton", "_tryAgainButton"}},
+        {ViewType::Advert, {"_countdownText", "_closeButton"}},
+    };
+    for (const auto& [type, names] : elements) {
+        const nlohmann::json fields = Fields(type);
+        for (const char* name : names)
+            EXPECT_TRUE(fields.contains(name) && fields[name].is_string()) << Game::UI::ViewTypeName(type) << " " << name;
+    }
+}
+
+// Opened as the level manager opens it, the success screen's controls do not cover one another and
+// stay on screen; the plain path pays through a real click.
+TEST_F(ScreensLayoutTest, SuccessScreenControlsSitApartAndThePlainPathPays) {
+    auto* screen = gameView->GetView<Game::UI::Views::LevelSuccessView>(ViewType::LevelSuccess);
+    ASSERT_NE(screen, nullptr);
+    screen->Open(0, 1, nullptr);
+    Send(R"({"cmd":"wait","seconds":4})");
+    const char* controls[] = {"Canvas/LevelSuccess/ClaimButton", "Canvas/LevelSuccess/NoThanksButton",
+                              "Canvas/LevelSuccess/AbPanel/RewardedButton", "Canvas/LevelSuccess/AbPanel/LoseItButton",
+                              "Canvas/LevelSuccess/AbPanel/ClaimBar", "Canvas/LevelSuccess/Title",
+                              "Canvas/LevelSuccess/EarningPanel"};
+    const auto screenSize = Send(R"({"cmd":"state"})")["screen_size"];
+    const Engine::UI::Rectangle whole{0, 0, screenSize[0].get<float>(), screenSize[1].get<float>()};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const Engine::UI::Rectangle a = ScreenRect(controls[i]);
+        EXPECT_TRUE(whole.Contains(a.Min()) && whole.Contains(a.Max())) << controls[i];
+        for (size_t j = i + 1; j < std::size(controls); ++j) {
+            const Engine::UI::Rectangle b = ScreenRect(controls[j]);
+            const bool overlap = a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+            EXPECT_FALSE(overlap) << controls[i] << " and " << controls[j];
+        }
+    }
+    const int money = nlohmann::json::parse(Send(R"({"cmd":"state"})")["user_data"].get<std::string>())["Money"];
+    EXPECT_EQ(Send(R"({"cmd":"click","view":"LevelSuccess","element":"_noThanksButton"})")["ok"], true);
+    const auto state = Send(R"({"cmd":"state"})");
+    EXPECT_EQ(nlohmann::json::parse(state["user_data"].get<std::string>())["Money"], money + 200);
+    EXPECT_EQ(state["level_id"], 3);
+}
+
+TEST_F(ScreensLayoutTest, TheAdvertOverlayCountsDownOverEverything) {
+    Publisher::AdManager::Instance().SetPresenter(&Game::UI::Views::AdvertView::Present);
+    std::vector<bool> results;
+    Publisher::AdManager::Instance().ShowRewardedAd("revive_button", [&](bool rewarded) { results.push_back(rewarded); });
+    Send(R"({"cmd":"step","frames":60})");
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(Send(R"({"cmd":"click","view":"Advert","element":"_closeButton"})")["ok"], true);
+    EXPECT_EQ(results, std::vector<bool>{false});
+
+    Publisher::AdManager::Instance().ShowRewardedAd("revive_button", [&](bool rewarded) { results.push_back(rewarded); });
+    Send(R"({"cmd":"step","frames":301})");
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
