@@ -77,19 +77,36 @@ public:
     void ThrowObstacle();
     void Close();
     void Open();
+    /// Frees a hook that came home after its wave had completed; called when the next wave starts, so
+    /// a hook that was still out at a wave's end is not lost for the rest of the level.
+    void Reopen();
 
     HookPhase Phase() const { return _phase; }
     Engine::Rope* GetRope() const { return _rope; }
+    Engine::Rigidbody* GetRigidbody() const { return _rigidbody; }
+    /// The point of the current (or last) throw, world space.
+    const Engine::Vector3& ThrowTarget() const { return _throwTarget; }
+    /// Whether the hanging loop is playing (from a held arrival to the next Pull).
+    bool IsHangingSoundPlaying() const;
 
     /// "IsAvailable", "_rope", "_rigidbody", "_ropeGoingStrechScale", "_ropeHookedStrechScale",
     /// "_throwSpeed", "_ropeHandPoint", "_targetHandPointPos", "_defaultHook", "_magnetHook".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
+    /// Finds the body and rope when the data left them unset, and takes the rest pose if Initialize
+    /// has not run yet.
+    void Awake() override;
     void Update() override;
 
 private:
     void Arrive();
+    void CaptureRestPose();
+    /// The node the hook rests under: the hook controller's, else the one it was authored under.
+    Engine::Node* HomeNode() const;
+    /// End of the return move: free again unless the wave has completed meanwhile.
+    void FinishReturn();
+    void SetCompliance(float compliance);
 
     HookController* _hookController = nullptr;
     Game::Managers::LevelManager* _levelManager = nullptr;
@@ -110,7 +127,11 @@ private:
     Engine::Vector3 _hookStartEuler;
     Engine::Vector3 _throwTarget;
     bool _ropeThrowed = false;
+    bool _restCaptured = false;
     HookPhase _phase = HookPhase::InHand;
+    // Where the hook flies while it has no body to carry it (velocity, units per second).
+    Engine::Vector3 _flightVelocity;
+    Engine::Weak<Engine::Node> _authoredParent;
     // The playing hanging loop; the source dies with the scene.
     Engine::Weak<Engine::AudioSource> _hangingSound;
 };

@@ -1,6 +1,8 @@
 // HookController.h -- turns taps into hook throws, decides what an arrival does, and hands swipes on.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -75,8 +77,9 @@ public:
     void Pull(Hook* hook, float delay);
     void SwipeControllerOnOnSwipe(Game::Controllers::SwipeData swipeData);
 
-    /// The tap procedure on an explicit stroke: press at `down`, release at `up` (screen pixels).
-    /// Update calls it with the pointer's positions; tests call it directly.
+    /// The tap procedure on an explicit stroke: press at `down`, release at `up` (screen pixels; the ray
+    /// goes through `up`). Nothing while inactive or while the hooks are unavailable. Update calls it
+    /// with the pointer's positions; tests call it directly.
     void HandleTap(Engine::Vector3 down, Engine::Vector3 up);
 
     HookBehaviour* GetHookBehaviour() const { return _hookBehaviour; }
@@ -108,6 +111,9 @@ private:
     Engine::Node* _decalEffect = nullptr;
     bool _isActive = false;
     Engine::Vector3 _firstInputPos;
+    // A press recorded while taps were accepted; only its release may become a tap.
+    bool _pressArmed = false;
+    uint64_t _swipeSubscription = 0;
 };
 
 }  // namespace Game::Hook

@@ -3,7 +3,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
-#include "startup/BNCoroutine.h"
+#include "engine/tween/Tween.h"
 
 namespace Engine {
 class Node;
@@ -48,8 +48,8 @@ private:
     Engine::VirtualCamera* _playerCamera = nullptr;
     Engine::Node* _cameraObject = nullptr;
     Engine::Vector3 _startEuler;
-    // The pending StopLook; a newer one replaces it.
-    Helpers::CoroutineUtils::BNCoroutine::Handle _stopLookTimer{};
+    // The pending or running turn back of StopLook; a newer one replaces it.
+    Engine::Tween _stopLook;
 };
 
 }  // namespace Game::Controllers

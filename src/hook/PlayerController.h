@@ -70,6 +70,9 @@ protected:
 
 private:
     void SetAnimation(const char* trigger, bool reset);
+    void StopIdleTimer();
+    /// The level has ended (completed or failed, until a revive or a new start).
+    bool IsLevelOver() const;
 
     Game::Hook::HookController* _hookController = nullptr;
     Game::Managers::LevelManager* _levelManager = nullptr;
