@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -74,6 +75,7 @@ void Physics::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<CharacterJoint>("CharacterJoint");
 }
 
 }  // namespace Engine

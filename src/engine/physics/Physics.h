@@ -55,7 +55,8 @@ public:
     /// Names "Hooked", "Character" and "Explosion" at their indices unless the names exist already.
     /// Runs when a PhysicsWorld is created; call it earlier if data needs the names before that.
     static void RegisterLayers();
-    /// Makes "Rigidbody", "BoxCollider", "SphereCollider" and "CapsuleCollider" loadable from data.
+    /// Makes "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider" and "CharacterJoint" loadable
+    /// from data.
     static void RegisterComponents(ComponentRegistry& registry);
 };
 

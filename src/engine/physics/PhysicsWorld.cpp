@@ -1,8 +1,6 @@
-// PhysicsWorld.cpp -- the Bullet side of physics: bodies and colliders in one dynamics world, node
-// sync around each step, contact reports and queries. The only file that sees Bullet's world.
+// PhysicsWorld.cpp -- bodies and colliders in one dynamics world: registration, building, and the node
+// sync around each step. Queries, contacts, joints and single-body calls live in their own sources.
 #include "engine/physics/PhysicsWorld.h"
-
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cassert>
@@ -10,35 +8,21 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/Node.h"
+#include "engine/physics/PhysicsNative.h"
+#include "engine/physics/PhysicsStepListener.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
 
+using namespace PhysicsInternal;
+
 namespace {
-
-btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-
-Vector3 Abs(const Vector3& v) { return {Mathf::Abs(v.x), Mathf::Abs(v.y), Mathf::Abs(v.z)}; }
-
-/// A node layer outside 0..31 counts as the default layer.
-int LayerIndex(int layer) { return layer >= 0 && layer < LayerCollisionMatrix::Count ? layer : 0; }
 
 // Shapes thinner than this are widened: Bullet needs some volume to resolve a contact.
 constexpr float MinExtent = 1e-3f;
 // Bullet's default box margin, reduced for small boxes so it stays inside the box.
 constexpr float BoxMargin = 0.04f;
-// "Infinitely long" queries are clamped to this many metres.
-constexpr float MaxQueryDistance = 1e5f;
-
-enum class Mobility { Static, Kinematic, Dynamic };
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, float& volume) {
     switch (shape.Type) {
@@ -68,224 +52,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, float& v
     return nullptr;
 }
 
-}  // namespace
-
-/// What a collision object's user pointer leads to: the pair filter and the queries read it.
-struct ObjectInfo {
-    int Layer = 0;
-    Mobility Motion = Mobility::Static;
-    bool Trigger = false;
-    /// The body this object moves with (itself for a body); pairs within one body never collide.
-    const BodyEntry* Carrier = nullptr;
-    BodyEntry* AsBody = nullptr;
-    ColliderEntry* AsCollider = nullptr;
-};
-
-struct ColliderEntry {
-    Collider* Owner = nullptr;
-    uint32_t Id = 0;
-    /// The body it moves with; nullptr when static.
-    BodyEntry* Carrier = nullptr;
-    std::unique_ptr<btCollisionShape> Shape;
-    /// Its own collision object: static colliders and triggers. Solid colliders of a body have none.
-    std::unique_ptr<btCollisionObject> Object;
-    ObjectInfo Info;
-    Vector3 Offset;  // scaled centre in the node's frame, as last built
-    Vector3 SyncedScale;
-    Matrix4x4 SyncedMatrix;
-    float Volume = 0;
-    bool InSimulation = false;
-};
-
-struct BodyEntry {
-    Rigidbody* Owner = nullptr;
-    std::unique_ptr<btRigidBody> Body;
-    std::unique_ptr<btCompoundShape> Compound;
-    btEmptyShape Empty;  // the shape of a body without colliders
-    /// Solid colliders; with a compound, child i is Colliders[i].
-    std::vector<ColliderEntry*> Colliders;
-    ObjectInfo Info;
-    /// From the node's origin to the centre of mass, in the node's rotated (unscaled) frame.
-    Vector3 CenterOffset;
-    Vector3 SyncedScale;
-    Matrix4x4 SyncedMatrix;
-    Vector3 PreStepVelocity;
-    bool WasAwake = true;
-    bool InSimulation = false;
-};
-
-namespace {
-
-const ObjectInfo* InfoOf(const btCollisionObject* object) {
-    return static_cast<const ObjectInfo*>(object->getUserPointer());
-}
-
-/// The collider behind a contact or a hit: `child` is the compound child index Bullet reports.
-ColliderEntry* ColliderOf(const btCollisionObject* object, int child) {
-    const ObjectInfo* info = InfoOf(object);
-    if (!info) return nullptr;
-    if (info->AsCollider) return info->AsCollider;
-    const BodyEntry& body = *info->AsBody;
-    if (body.Colliders.empty()) return nullptr;
-    if (!body.Compound) return body.Colliders[0];
-    return child >= 0 && child < static_cast<int>(body.Colliders.size()) ? body.Colliders[child] : nullptr;
-}
-
-Rigidbody* RigidbodyOf(const ColliderEntry& entry) { return entry.Carrier ? entry.Carrier->Owner : nullptr; }
-
-bool Accepts(const ColliderEntry* entry, int layerMask, QueryTriggers triggers) {
-    if (!entry) return false;
-    if (triggers == QueryTriggers::Ignore && entry->Owner->IsTrigger()) return false;
-    const int layer = LayerIndex(entry->Owner->GetNode().Layer());
-    return (static_cast<uint32_t>(layerMask) >> layer) & 1u;
-}
-
-bool SkipsObject(const btBroadphaseProxy* proxy, QueryTriggers triggers) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return triggers == QueryTriggers::Ignore && !object->hasContactResponse();
-}
-
-/// Keeps the nearer of two hits on one collider.
-void AddHit(std::vector<RaycastHit>& hits, const RaycastHit& hit) {
-    for (RaycastHit& existing : hits)
-        if (existing.Collider == hit.Collider) {
-            if (hit.Distance < existing.Distance) existing = hit;
-            return;
-        }
-    hits.push_back(hit);
-}
-
-void SortByDistance(std::vector<RaycastHit>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
-}
-
-struct RayCollector final : btCollisionWorld::RayResultCallback {
-    btVector3 From, To;
-    float Length = 0;
-    int LayerMask = 0;
-    QueryTriggers Triggers = QueryTriggers::Ignore;
-    std::vector<RaycastHit>* All = nullptr;  // set: every hit; null: the nearest only
-    RaycastHit Nearest;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return !SkipsObject(proxy, Triggers); }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* entry = ColliderOf(result.m_collisionObject, child);
-        if (!Accepts(entry, LayerMask, Triggers)) return m_closestHitFraction;
-        if (!All && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.Point = FromBullet(From.lerp(To, result.m_hitFraction));
-        hit.Normal = FromBullet(normal.normalized());
-        hit.Distance = result.m_hitFraction * Length;
-        hit.Collider = entry->Owner;
-        hit.Rigidbody = RigidbodyOf(*entry);
-        m_collisionObject = result.m_collisionObject;
-        if (All) {
-            AddHit(*All, hit);
-            return m_closestHitFraction;
-        }
-        Nearest = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
-    }
-};
-
-struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-    float Length = 0;
-    int LayerMask = 0;
-    QueryTriggers Triggers = QueryTriggers::Ignore;
-    std::vector<RaycastHit>* All = nullptr;
-    RaycastHit Nearest;
-    bool Found = false;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return !SkipsObject(proxy, Triggers); }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* entry = ColliderOf(result.m_hitCollisionObject, child);
-        if (!Accepts(entry, LayerMask, Triggers)) return m_closestHitFraction;
-        if (!All && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.Point = FromBullet(result.m_hitPointLocal);  // Bullet fills it in world space
-        hit.Normal = FromBullet(normal.normalized());
-        hit.Distance = result.m_hitFraction * Length;
-        hit.Collider = entry->Owner;
-        hit.Rigidbody = RigidbodyOf(*entry);
-        Found = true;
-        if (All) {
-            AddHit(*All, hit);
-            return m_closestHitFraction;
-        }
-        Nearest = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
-    }
-};
-
-struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* Query = nullptr;
-    int LayerMask = 0;
-    QueryTriggers Triggers = QueryTriggers::Ignore;
-    std::vector<Collider*>* Out = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return !SkipsObject(proxy, Triggers); }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int index0,
-                             const btCollisionObjectWrapper* wrapper1, int, int index1) override {
-        if (point.getDistance() > 0) return 0;
-        const bool queryFirst = wrapper0->getCollisionObject() == Query;
-        const btCollisionObject* other = (queryFirst ? wrapper1 : wrapper0)->getCollisionObject();
-        ColliderEntry* entry = ColliderOf(other, queryFirst ? index1 : index0);
-        if (!Accepts(entry, LayerMask, Triggers)) return 0;
-        if (std::find(Out->begin(), Out->end(), entry->Owner) == Out->end()) Out->push_back(entry->Owner);
-        return 0;
-    }
-};
-
-}  // namespace
-
-struct PhysicsWorld::Native {
-    /// Layer matrix, one body's own parts, and which kinds of object can meet at all.
-    struct PairFilter final : btOverlapFilterCallback {
-        const LayerCollisionMatrix* Layers = nullptr;
-
-        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-            const ObjectInfo* a = InfoOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-            const ObjectInfo* b = InfoOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
-            if (!a || !b) return false;
-            if (a->Carrier && a->Carrier == b->Carrier) return false;
-            if (!Layers->Collides(a->Layer, b->Layer)) return false;
-            if (a->Motion == Mobility::Static && b->Motion == Mobility::Static) return false;
-            // Without a trigger only a dynamic body has anything to do in a pair.
-            return a->Trigger || b->Trigger || a->Motion == Mobility::Dynamic || b->Motion == Mobility::Dynamic;
-        }
-    };
-
-    btDefaultCollisionConfiguration Configuration;
-    btCollisionDispatcher Dispatcher{&Configuration};
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld Dynamics{&Dispatcher, &Broadphase, &Solver, &Configuration};
-    PairFilter Filter;
-    btSphereShape QuerySphere{0.5f};
-    btCollisionObject QueryObject;
-};
-
-namespace {
-
-btTransform BodyTransformOf(const BodyEntry& body) {
-    const Node& node = body.Owner->GetNode();
-    const Quaternion rotation = node.Rotation();
-    return btTransform(ToBullet(rotation), ToBullet(node.Position() + rotation * body.CenterOffset));
-}
-
 btTransform OwnTransformOf(const ColliderEntry& entry) {
     const Node& node = entry.Owner->GetNode();
     const Quaternion rotation = node.Rotation();
@@ -303,7 +69,10 @@ btVector3 FreezeFactor(RigidbodyConstraints constraints, RigidbodyConstraints x,
     return btVector3(HasFlag(constraints, x) ? 0 : 1, HasFlag(constraints, y) ? 0 : 1, HasFlag(constraints, z) ? 0 : 1);
 }
 
-void Teleport(BodyEntry& body, const btTransform& pose, btBroadphaseInterface& broadphase, btDispatcher& dispatcher) {
+}  // namespace
+
+void PhysicsInternal::Teleport(BodyEntry& body, const btTransform& pose, btBroadphaseInterface& broadphase,
+                               btDispatcher& dispatcher) {
     body.Body->setCenterOfMassTransform(pose);
     body.Body->activate(true);
     // Contact points cached at the old place would warm-start the solver with stale impulses.
@@ -311,7 +80,12 @@ void Teleport(BodyEntry& body, const btTransform& pose, btBroadphaseInterface& b
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.Body->getBroadphaseHandle(), &dispatcher);
 }
 
-}  // namespace
+bool PhysicsInternal::SeparatedByCharacter(const ObjectInfo& a, const ObjectInfo& b) {
+    const Node* character = a.Carrier ? a.Carrier->Owner->IgnoreCollisionsWithin() : nullptr;
+    if (!character) return false;
+    const Node& other = b.AsBody ? b.AsBody->Owner->GetNode() : b.AsCollider->Owner->GetNode();
+    return &other == character || other.IsDescendantOf(character);
+}
 
 // --- life --------------------------------------------------------------------------------------------
 
@@ -327,6 +101,8 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world), _native(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    // Constraints point at the bodies: they leave first.
+    DestroyJoints();
     for (BodyEntry* body : _bodies) {
         RemoveFromSimulation(*body);
         body->Owner->_entry = nullptr;
@@ -469,15 +245,19 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         }
     }
     BuildBody(*body);
+    _pullOrderStale = true;
+    LinkWaitingJoints();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     BodyEntry* body = rigidbody._entry;
     if (!body) return;
+    UnlinkJointsOf(*body);
     RemoveFromSimulation(*body);
     rigidbody._entry = nullptr;
     rigidbody._physics = nullptr;
     _bodies.erase(std::find(_bodies.begin(), _bodies.end(), body));
+    _pullOrderStale = true;
     // Its shapes are about to be rebuilt elsewhere: stop pointing at them first.
     body->Body->setCollisionShape(&body->Empty);
     body->Compound.reset();
@@ -570,6 +350,7 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     native.setCenterOfMassTransform(BodyTransformOf(body));
     ApplyBodyProperties(body);
     AddToSimulation(body);
+    RefreshJointsOf(body);
 }
 
 void PhysicsWorld::ApplyBodyProperties(BodyEntry& body) {
@@ -688,12 +469,14 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
         for (BodyEntry* body : _bodies) ApplyBodyProperties(*body);
     }
     PushNodes();
+    for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnBeforePhysicsStep(fixedSeconds);
     for (BodyEntry* body : _bodies) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     _native->Dynamics.stepSimulation(fixedSeconds, 1, fixedSeconds);
     // A kinematic body's velocity is worked out from its move at the start of the step.
     for (BodyEntry* body : _bodies)
         if (body->Info.Motion == Mobility::Kinematic) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     PullNodes();
+    for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnAfterPhysicsStep(fixedSeconds);
     CollectContacts();
     DispatchEvents();
 }
@@ -745,7 +528,8 @@ void PhysicsWorld::PushNodes() {
 }
 
 void PhysicsWorld::PullNodes() {
-    for (BodyEntry* body : _bodies) {
+    if (_pullOrderStale) OrderPulls();
+    for (BodyEntry* body : _pullOrder) {
         if (body->Info.Motion != Mobility::Dynamic) continue;
         const btRigidBody& native = *body->Body;
         // The step a body falls asleep in still moved it a little.
@@ -760,316 +544,45 @@ void PhysicsWorld::PullNodes() {
     }
 }
 
-// --- contacts ----------------------------------------------------------------------------------------
-
-void PhysicsWorld::CollectContacts() {
-    auto velocityOf = [](const ColliderEntry& entry) {
-        return entry.Carrier ? entry.Carrier->PreStepVelocity : Vector3::Zero();
+void PhysicsWorld::OrderPulls() {
+    auto depthOf = [](const BodyEntry* body) {
+        int depth = 0;
+        for (const Node* node = body->Owner->GetNode().Parent(); node; node = node->Parent()) ++depth;
+        return depth;
     };
-    btDispatcher& dispatcher = _native->Dispatcher;
-    for (int i = 0, count = dispatcher.getNumManifolds(); i < count; ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        ContactPair sample;
-        const ColliderEntry* sampleA = nullptr;
-        const ColliderEntry* sampleB = nullptr;
-        bool flipped = false;
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            const ColliderEntry* a = ColliderOf(manifold->getBody0(), point.m_index0);
-            const ColliderEntry* b = ColliderOf(manifold->getBody1(), point.m_index1);
-            if (!a || !b || a == b) continue;
-            if (a != sampleA || b != sampleB) {
-                if (sampleA) _tracker.Add(sample);
-                sampleA = a;
-                sampleB = b;
-                flipped = b->Id < a->Id;
-                const ColliderEntry& first = flipped ? *b : *a;
-                const ColliderEntry& second = flipped ? *a : *b;
-                sample = ContactPair{};
-                sample.Key = ContactTracker::KeyOf(first.Id, second.Id);
-                sample.First = first.Owner;
-                sample.Second = second.Owner;
-                sample.Trigger = a->Owner->IsTrigger() || b->Owner->IsTrigger();
-                sample.RelativeVelocity = velocityOf(first) - velocityOf(second);
-            }
-            sample.Impulse += point.getAppliedImpulse();
-            sample.Touching = sample.Touching || point.getDistance() <= 0;
-            if (sample.PointCount < Collision::MaxContacts) {
-                ContactPoint& contact = sample.Points[sample.PointCount++];
-                contact.Point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from body 1 toward body 0; ours toward First.
-                contact.Normal = FromBullet(point.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);
-                contact.Separation = point.getDistance();
-            }
-        }
-        if (sampleA) _tracker.Add(sample);
-    }
-    _tracker.EndStep(_events);
+    _pullOrder = _bodies;
+    std::stable_sort(_pullOrder.begin(), _pullOrder.end(),
+                     [&](const BodyEntry* a, const BodyEntry* b) { return depthOf(a) < depthOf(b); });
+    _pullOrderStale = false;
 }
 
-void PhysicsWorld::DispatchEvents() {
-    // Handlers may disable, move or destroy anything: each delivery re-checks what it touches, and
-    // nothing here walks Bullet's data any more.
-    for (size_t i = 0; i < _events.size(); ++i) {
-        const ContactTracker::Event& event = _events[i];
-        const bool began = event.What == ContactTracker::Change::Began;
-        if (event.First && event.Second) Deliver(event, true, began);
-        if (event.First && event.Second) Deliver(event, false, began);
-    }
-    _events.clear();
+void PhysicsWorld::AcceptNodePose(Rigidbody& rigidbody) {
+    if (BodyEntry* body = rigidbody._entry) body->SyncedMatrix = rigidbody.GetNode().LocalToWorldMatrix();
 }
 
-void PhysicsWorld::Deliver(const ContactTracker::Event& event, bool toFirst, bool began) {
-    const ContactPair& pair = event.Pair;
-    const Weak<Collider>& receiverHandle = toFirst ? event.First : event.Second;
-    const Weak<Collider>& otherHandle = toFirst ? event.Second : event.First;
-    Collider& receiver = *receiverHandle;
-    Collider& other = *otherHandle;
-
-    Collision report;
-    if (!pair.Trigger) {
-        const float sign = toFirst ? 1.0f : -1.0f;
-        Vector3 normal;
-        report.ContactCount = pair.PointCount;
-        for (int i = 0; i < pair.PointCount; ++i) {
-            report.Contacts[i] = pair.Points[i];
-            report.Contacts[i].Normal = pair.Points[i].Normal * sign;
-            normal += report.Contacts[i].Normal;
-        }
-        report.ThisCollider = &receiver;
-        report.OtherCollider = &other;
-        report.OtherRigidbody = other.AttachedRigidbody();
-        report.Impulse = normal.Normalized() * pair.Impulse;
-        report.RelativeVelocity = pair.RelativeVelocity * sign;
-    }
-
-    auto deliverTo = [&](Node& node) {
-        // Both colliders alive means both nodes are: a collider dies with its node and its ancestors.
-        for (size_t i = 0; receiverHandle && otherHandle && i < node.ComponentCount(); ++i) {
-            Component* component = node.ComponentAt(i);
-            if (component->_destroyed || !component->IsActiveAndEnabled()) continue;
-            if (pair.Trigger) {
-                if (began) component->OnTriggerEnter(other);
-                else component->OnTriggerExit(other);
-            } else {
-                if (began) component->OnCollisionEnter(report);
-                else component->OnCollisionExit(report);
-            }
-        }
-    };
-    deliverTo(receiver.GetNode());
-    if (!receiverHandle || !otherHandle) return;
-    if (Rigidbody* body = receiver.AttachedRigidbody(); body && &body->GetNode() != &receiver.GetNode())
-        deliverTo(body->GetNode());
-}
-
-// --- body state --------------------------------------------------------------------------------------
-
-Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& rigidbody) const {
-    return rigidbody._entry ? FromBullet(rigidbody._entry->Body->getLinearVelocity()) : Vector3::Zero();
-}
-
-void PhysicsWorld::SetBodyVelocity(Rigidbody& rigidbody, const Vector3& velocity) {
+void PhysicsWorld::RefilterBody(Rigidbody& rigidbody) {
     BodyEntry* body = rigidbody._entry;
     if (!body) return;
-    body->Body->setLinearVelocity(ToBullet(velocity) * body->Body->getLinearFactor());
-    body->Body->activate(true);
-}
-
-Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rigidbody) const {
-    return rigidbody._entry ? FromBullet(rigidbody._entry->Body->getAngularVelocity()) : Vector3::Zero();
-}
-
-void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rigidbody, const Vector3& angularVelocity) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    body->Body->setAngularVelocity(ToBullet(angularVelocity) * body->Body->getAngularFactor());
-    body->Body->activate(true);
-}
-
-Vector3 PhysicsWorld::BodyPosition(const Rigidbody& rigidbody) const {
-    const BodyEntry* body = rigidbody._entry;
-    if (!body) return rigidbody.GetNode().Position();
-    const btTransform& pose = body->Body->getWorldTransform();
-    return FromBullet(pose.getOrigin()) - FromBullet(pose.getRotation()) * body->CenterOffset;
-}
-
-Quaternion PhysicsWorld::BodyRotation(const Rigidbody& rigidbody) const {
-    const BodyEntry* body = rigidbody._entry;
-    return body ? FromBullet(body->Body->getWorldTransform().getRotation()) : rigidbody.GetNode().Rotation();
-}
-
-Vector3 PhysicsWorld::BodyCenterOfMass(const Rigidbody& rigidbody) const {
-    const BodyEntry* body = rigidbody._entry;
-    return body ? FromBullet(body->Body->getWorldTransform().getOrigin()) : rigidbody.GetNode().Position();
-}
-
-void PhysicsWorld::ApplyForce(Rigidbody& rigidbody, const Vector3& force, const Vector3* point) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    if (point) body->Body->applyForce(ToBullet(force), ToBullet(*point) - body->Body->getWorldTransform().getOrigin());
-    else body->Body->applyCentralForce(ToBullet(force));
-    body->Body->activate(true);
-}
-
-void PhysicsWorld::ApplyImpulse(Rigidbody& rigidbody, const Vector3& impulse, const Vector3* point) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    if (point) body->Body->applyImpulse(ToBullet(impulse), ToBullet(*point) - body->Body->getWorldTransform().getOrigin());
-    else body->Body->applyCentralImpulse(ToBullet(impulse));
-    body->Body->activate(true);
-}
-
-void PhysicsWorld::ApplyTorque(Rigidbody& rigidbody, const Vector3& torque) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    body->Body->applyTorque(ToBullet(torque));
-    body->Body->activate(true);
-}
-
-void PhysicsWorld::ApplyTorqueImpulse(Rigidbody& rigidbody, const Vector3& impulse) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    body->Body->applyTorqueImpulse(ToBullet(impulse));
-    body->Body->activate(true);
-}
-
-void PhysicsWorld::TeleportBody(Rigidbody& rigidbody) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body) return;
-    Teleport(*body, BodyTransformOf(*body), _native->Broadphase, _native->Dispatcher);
-    if (body->InSimulation) _native->Dynamics.updateSingleAabb(body->Body.get());
-    body->SyncedMatrix = rigidbody.GetNode().LocalToWorldMatrix();
-}
-
-void PhysicsWorld::SetBodySleeping(Rigidbody& rigidbody, bool sleeping) {
-    BodyEntry* body = rigidbody._entry;
-    if (!body || body->Info.Motion != Mobility::Dynamic) return;
-    if (!sleeping) {
-        body->Body->activate(true);
-        return;
+    RemoveFromSimulation(*body);
+    AddToSimulation(*body);
+    // What it may touch changed: a sleeping body would not notice a new contact.
+    if (body->Info.Motion == Mobility::Dynamic) body->Body->activate(true);
+    for (ColliderEntry* entry : _followers) {
+        if (entry->Carrier != body) continue;
+        RemoveFromSimulation(*entry);
+        AddToSimulation(*entry);
     }
-    body->Body->setLinearVelocity(btVector3(0, 0, 0));
-    body->Body->setAngularVelocity(btVector3(0, 0, 0));
-    body->Body->setActivationState(ISLAND_SLEEPING);
 }
 
-bool PhysicsWorld::IsBodySleeping(const Rigidbody& rigidbody) const {
-    const BodyEntry* body = rigidbody._entry;
-    return body && body->Info.Motion == Mobility::Dynamic && !body->Body->isActive();
+// --- step listeners ----------------------------------------------------------------------------------
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener& listener) {
+    if (std::find(_listeners.begin(), _listeners.end(), &listener) == _listeners.end()) _listeners.push_back(&listener);
 }
 
-// --- queries -----------------------------------------------------------------------------------------
-
-bool PhysicsWorld::QueryBegin(const Vector3& direction, float radius, const char* what, Vector3& unitDirection) {
-    unitDirection = direction.Normalized();
-    if (unitDirection == Vector3::Zero()) {
-        Log::Error(std::string(what) + ": the direction is zero");
-        return false;
-    }
-    if (!(radius > 0)) {
-        Log::Error(std::string(what) + ": the radius must be positive, not " + std::to_string(radius));
-        return false;
-    }
-    SyncTransforms();
-    return true;
-}
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggers triggers) {
-    Vector3 unit;
-    if (!QueryBegin(direction, 1, "Physics::Raycast", unit) || !(maxDistance > 0)) return false;
-    RayCollector collector;
-    collector.Length = Mathf::Min(maxDistance, MaxQueryDistance);
-    collector.From = ToBullet(origin);
-    collector.To = ToBullet(origin + unit * collector.Length);
-    collector.LayerMask = layerMask;
-    collector.Triggers = triggers;
-    _native->Dynamics.rayTest(collector.From, collector.To, collector);
-    if (!collector.hasHit()) return false;
-    hit = collector.Nearest;
-    return true;
-}
-
-int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
-                             float maxDistance, int layerMask, QueryTriggers triggers) {
-    hits.clear();
-    Vector3 unit;
-    if (!QueryBegin(direction, 1, "Physics::RaycastAll", unit) || !(maxDistance > 0)) return 0;
-    RayCollector collector;
-    collector.Length = Mathf::Min(maxDistance, MaxQueryDistance);
-    collector.From = ToBullet(origin);
-    collector.To = ToBullet(origin + unit * collector.Length);
-    collector.LayerMask = layerMask;
-    collector.Triggers = triggers;
-    collector.All = &hits;
-    _native->Dynamics.rayTest(collector.From, collector.To, collector);
-    SortByDistance(hits);
-    return static_cast<int>(hits.size());
-}
-
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                              float maxDistance, int layerMask, QueryTriggers triggers) {
-    Vector3 unit;
-    if (!QueryBegin(direction, radius, "Physics::SphereCast", unit) || !(maxDistance > 0)) return false;
-    SweepCollector collector;
-    collector.Length = Mathf::Min(maxDistance, MaxQueryDistance);
-    collector.LayerMask = layerMask;
-    collector.Triggers = triggers;
-    _native->QuerySphere.setUnscaledRadius(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * collector.Length));
-    _native->Dynamics.convexSweepTest(&_native->QuerySphere, from, to, collector);
-    if (!collector.Found) return false;
-    hit = collector.Nearest;
-    return true;
-}
-
-int PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                std::vector<RaycastHit>& hits, float maxDistance, int layerMask,
-                                QueryTriggers triggers) {
-    hits.clear();
-    Vector3 unit;
-    if (!QueryBegin(direction, radius, "Physics::SphereCastAll", unit) || !(maxDistance > 0)) return 0;
-    // What the sphere already overlaps counts as met at distance 0: a sweep misses it.
-    OverlapSphere(origin, radius, _overlapScratch, layerMask, triggers);
-    for (Collider* collider : _overlapScratch) {
-        RaycastHit hit;
-        hit.Point = origin;
-        hit.Normal = -unit;
-        hit.Collider = collider;
-        hit.Rigidbody = collider->AttachedRigidbody();
-        hits.push_back(hit);
-    }
-    SweepCollector collector;
-    collector.Length = Mathf::Min(maxDistance, MaxQueryDistance);
-    collector.LayerMask = layerMask;
-    collector.Triggers = triggers;
-    collector.All = &hits;
-    _native->QuerySphere.setUnscaledRadius(radius);
-    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + unit * collector.Length));
-    _native->Dynamics.convexSweepTest(&_native->QuerySphere, from, to, collector);
-    SortByDistance(hits);
-    return static_cast<int>(hits.size());
-}
-
-int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector<Collider*>& colliders, int layerMask,
-                                QueryTriggers triggers) {
-    colliders.clear();
-    Vector3 unit;
-    if (!QueryBegin(Vector3::Up(), radius, "Physics::OverlapSphere", unit)) return 0;
-    _native->QuerySphere.setUnscaledRadius(radius);
-    _native->QueryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-    OverlapCollector collector;
-    collector.Query = &_native->QueryObject;
-    collector.LayerMask = layerMask;
-    collector.Triggers = triggers;
-    collector.Out = &colliders;
-    _native->Dynamics.contactTest(&_native->QueryObject, collector);
-    return static_cast<int>(colliders.size());
+void PhysicsWorld::RemoveStepListener(PhysicsStepListener& listener) {
+    auto found = std::find(_listeners.begin(), _listeners.end(), &listener);
+    if (found != _listeners.end()) _listeners.erase(found);
 }
 
 }  // namespace Engine

@@ -15,23 +15,29 @@
 
 namespace Engine {
 
+class CharacterJoint;
 class Collider;
+class Node;
+class PhysicsStepListener;
 class Rigidbody;
 class World;
 struct BodyEntry;
 struct ColliderEntry;
+struct JointEntry;
 
 /// Reached as `world.GetSystem<PhysicsWorld>()` (the Physics facade does that for the current
 /// world). Every fixed step, in order:
 ///   1. kinematic bodies take their nodes' poses; nodes of dynamic bodies and static colliders that
-///      game code moved (or re-layered, or rescaled) are pushed into the simulation;
+///      game code moved (or re-layered, or rescaled) are pushed into the simulation; then the step
+///      listeners' OnBeforePhysicsStep;
 ///   2. one simulation step of the fixed delta;
-///   3. dynamic bodies write their poses to their nodes;
+///   3. dynamic bodies write their poses to their nodes (a body nested under another body's node after
+///      it, so both land where the simulation has them); then the listeners' OnAfterPhysicsStep;
 ///   4. contact changes are reported: OnCollisionEnter/Exit and OnTriggerEnter/Exit on every active,
 ///      enabled component of the collider's node and, when different, of its body's node.
 /// A collision begins at the first step with a point at distance <= 0 and ends when the pair has no
 /// contact points left. A collider that leaves the simulation ends its contacts silently.
-/// Components register themselves (Rigidbody, Collider); nothing here is owned by the game.
+/// Components register themselves (Rigidbody, Collider, CharacterJoint); nothing here is owned by the game.
 class PhysicsWorld final : public WorldSystem {
 public:
     explicit PhysicsWorld(World& world);
@@ -77,8 +83,22 @@ public:
     /// Bodies and static (or trigger) collision objects in the simulation.
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     int StaticObjectCount() const { return static_cast<int>(_followers.size()); }
+    /// Joints whose two bodies are both in the simulation, so that the joint holds them.
+    int LinkedJointCount() const;
+
+    /// Listeners run inside every fixed step (1 and 3 above), in the order they were added. A listener
+    /// removes itself before it dies and never adds or removes listeners from inside the calls. Adding
+    /// one twice is ignored.
+    void AddStepListener(PhysicsStepListener& listener);
+    void RemoveStepListener(PhysicsStepListener& listener);
+
+    /// Takes the node's current world pose as the one its body has, so the next step does not read it as
+    /// a move: for code that shifted an ancestor and then put the node back where the body is (a
+    /// ragdoll's root following its pelvis), which leaves only rounding between the two.
+    void AcceptNodePose(Rigidbody& rigidbody);
 
 private:
+    friend class CharacterJoint;
     friend class Collider;
     friend class Rigidbody;
     struct Native;
@@ -109,6 +129,23 @@ private:
     void TeleportBody(Rigidbody& rigidbody);
     void SetBodySleeping(Rigidbody& rigidbody, bool sleeping);
     bool IsBodySleeping(const Rigidbody& rigidbody) const;
+    /// Pairs are filtered when they form: a changed character root means joining the simulation again.
+    void RefilterBody(Rigidbody& rigidbody);
+
+    // --- joints (PhysicsJoints.cpp) -----------------------------------------------------------------------
+    void AddJoint(CharacterJoint& joint);
+    void RemoveJoint(CharacterJoint& joint);
+    /// Unlinks and links again with the joint's current settings and the nodes' current rest relation.
+    void RebuildJoint(CharacterJoint& joint);
+    bool IsJointLinked(const CharacterJoint& joint) const;
+    /// Links the joint when both of its bodies are in the simulation.
+    void TryLink(JointEntry& joint);
+    void Unlink(JointEntry& joint);
+    void LinkWaitingJoints();
+    void UnlinkJointsOf(const BodyEntry& body);
+    /// After a body was rebuilt: its centre of mass and its kind may have changed.
+    void RefreshJointsOf(const BodyEntry& body);
+    void DestroyJoints();
 
     // --- internals ---------------------------------------------------------------------------------------
     Rigidbody* FindOwner(const Collider& collider) const;
@@ -124,6 +161,8 @@ private:
     void RefreshCarriedTriggers(BodyEntry& body);
     void PushNodes();
     void PullNodes();
+    /// Dynamic bodies parents first, for PullNodes.
+    void OrderPulls();
     void CollectContacts();
     void DispatchEvents();
     void Deliver(const ContactTracker::Event& event, bool toFirst, bool began);
@@ -139,6 +178,10 @@ private:
     std::vector<BodyEntry*> _bodies;           // owned; every registered Rigidbody
     std::vector<ColliderEntry*> _colliders;    // owned; every registered Collider
     std::vector<ColliderEntry*> _followers;    // colliders with their own object: static ones and triggers
+    std::vector<JointEntry*> _joints;          // owned; every registered CharacterJoint
+    std::vector<BodyEntry*> _pullOrder;        // _bodies by node depth, shallowest first
+    bool _pullOrderStale = false;
+    std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;
     std::vector<ContactTracker::Event> _events;
     std::vector<Collider*> _overlapScratch;

@@ -57,6 +57,12 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (_physics) _physics->RebuildBody(*this);
 }
 
+void Rigidbody::SetIgnoreCollisionsWithin(Node* character) {
+    if (_ignoreWithin.Get() == character) return;
+    _ignoreWithin = Weak<Node>(character);
+    if (_physics) _physics->RefilterBody(*this);
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     if (_constraints == constraints) return;
     _constraints = constraints;

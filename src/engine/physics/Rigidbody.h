@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+class Node;
 class PhysicsWorld;
 struct BodyEntry;
 
@@ -106,6 +107,12 @@ public:
     /// Whether it is in the simulation now.
     bool IsSimulated() const { return _entry != nullptr; }
 
+    /// Keeps this body out of its own character: it passes through every collider at or under
+    /// `character` (the character's capsule, its sensors, the other bones of its ragdoll). nullptr (the
+    /// default) collides with everything the layers allow. Takes effect at once.
+    void SetIgnoreCollisionsWithin(Node* character);
+    Node* IgnoreCollisionsWithin() const { return _ignoreWithin.Get(); }
+
     /// "mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints" (the flag bits).
     void VisitFields(FieldVisitor& visitor) override;
 
@@ -124,6 +131,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    Weak<Node> _ignoreWithin;
     PhysicsWorld* _physics = nullptr;
     BodyEntry* _entry = nullptr;
 };

@@ -548,6 +548,18 @@ TEST_F(ControllerFileTest, ControllerNamedInDataLoadsOnAwakeThroughTheBoundResou
 
 // --- shipped controllers ----------------------------------------------------------------------------
 
+/// The nodes along "a/b/c" under `rig`, made where missing.
+void CreatePath(Engine::Scene& scene, Engine::Node* rig, const std::string& path) {
+    Engine::Node* parent = rig;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, slash - start);
+        Engine::Node* next = parent->Find(name);
+        parent = next ? next : scene.CreateNode(name, parent);
+        start = slash + 1;
+    }
+}
+
 struct ShippedCase {
     const char* Controller;
     std::vector<const char*> Children;
@@ -561,7 +573,8 @@ TEST(ShippedControllersTest, LoadWithoutErrorsAndReachEveryState) {
          {"Palm", "Thumb", "Fingers"},
          {"idle", "shoot", "pull", "hold", "run", "market_pose", "dead"}},
         {"Rifleman",
-         {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"},
+         {"Skins/Pelvis/Chest/Head", "Skins/Pelvis/Chest/UpperArmL/LowerArmL", "Skins/Pelvis/Chest/UpperArmR/LowerArmR",
+          "Skins/Pelvis/UpperLegL/LowerLegL", "Skins/Pelvis/UpperLegR/LowerLegR"},
          {"idle", "riffle_movement", "hooked", "riffle_shoot"}},
     };
     Engine::Resources resources(GRAPNEL_SOURCE_DATA_DIR);
@@ -570,7 +583,7 @@ TEST(ShippedControllersTest, LoadWithoutErrorsAndReachEveryState) {
         Engine::Log::Clear();
         Engine::World world;
         Engine::Node* rig = world.ActiveScene().CreateNode("Rig");
-        for (const char* child : c.Children) world.ActiveScene().CreateNode(child, rig);
+        for (const char* child : c.Children) CreatePath(world.ActiveScene(), rig, child);
         auto* animator = rig->AddComponent<Animator>();
         animator->SetController(c.Controller);
         ASSERT_TRUE(animator->LoadController(resources)) << animator->ControllerError();
@@ -610,7 +623,8 @@ TEST(ShippedControllersTest, GameTriggersAndBoolsReachTheirStates) {
           {"dead", nullptr, false, "dead"},
           {"idle", nullptr, false, "idle"}}},
         {"Rifleman",
-         {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"},
+         {"Skins/Pelvis/Chest/Head", "Skins/Pelvis/Chest/UpperArmL/LowerArmL", "Skins/Pelvis/Chest/UpperArmR/LowerArmR",
+          "Skins/Pelvis/UpperLegL/LowerLegL", "Skins/Pelvis/UpperLegR/LowerLegR"},
          {{nullptr, "riffle_movement", true, "riffle_movement"},
           {nullptr, "riffle_movement", false, "idle"},
           {"riffle_shoot", nullptr, false, "riffle_shoot"},
@@ -623,7 +637,7 @@ TEST(ShippedControllersTest, GameTriggersAndBoolsReachTheirStates) {
         SCOPED_TRACE(c.Controller);
         Engine::World world;
         Engine::Node* rig = world.ActiveScene().CreateNode("Rig");
-        for (const char* child : c.Children) world.ActiveScene().CreateNode(child, rig);
+        for (const char* child : c.Children) CreatePath(world.ActiveScene(), rig, child);
         auto* animator = rig->AddComponent<Animator>();
         animator->SetController(c.Controller);
         ASSERT_TRUE(animator->LoadController(resources)) << animator->ControllerError();
