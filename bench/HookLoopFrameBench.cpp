@@ -70,6 +70,7 @@ nlohmann::json BusyWave() {
 
 /// The game's data with the busy wave as the bench level.
 fs::path PrepareAssets(const fs::path& root) {
+    fs::create_directories(root);
     fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
     std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json")) << BusyWave().dump(1);
     return root / "data";
@@ -258,8 +259,9 @@ void HookLoopFrameVersusBarePhysics(benchmark::State& state) {
         BareMirror bare(session->World().ActiveScene());
         bodies = bare.BodyCount();
         for (int frame = 0; frame < FramesPerRound; ++frame) {
-            // The first frames after the deaths start particles and sounds; steady state is after them.
-            const bool counted = frame >= 10;
+            // The first frames after the deaths start particles and sounds and end the hooks' combo count;
+            // steady state is after them.
+            const bool counted = frame >= 20;
             const long before = Bench::AllocationCount.load();
             Bench::CountingAllocations = counted;
             const auto start = Clock::now();

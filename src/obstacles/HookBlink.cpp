@@ -1,8 +1,9 @@
-// HookBlink.cpp -- the blink routine as a chain of BNCoroutine timers.
+// HookBlink.cpp -- the blink routine as a chain of timers on the coroutine host's scheduler.
 #include "obstacles/HookBlink.h"
 
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace Game::Obstacles {
 
@@ -34,15 +35,19 @@ void HookBlink::Stop() {
 
 void HookBlink::Run() {
     _meshes.Set(1);
-    Engine::Weak<HookBlink> self(this);
-    _handle = BNCoroutine::Instance().Timer(Interval, [self] {
-        HookBlink* blink = self.Get();
-        if (!blink) return;
-        blink->_meshes.Set(0);
-        blink->_handle = BNCoroutine::Instance().Timer(Interval, [self] {
-            if (HookBlink* again = self.Get()) again->Run();
-        });
-    });
+    _handle = Schedule([this] { Pause(); });
 }
+
+void HookBlink::Pause() {
+    _meshes.Set(0);
+    _handle = Schedule([this] { Run(); });
+}
+
+BNCoroutine::Handle HookBlink::Schedule(std::function<void()> step) {
+    // Tied to this blink instead of the host, so the entry dies with its obstacle and the callback
+    // needs no weak handle of its own: a bare pointer keeps the callback small enough to allocate nothing.
+    return BNCoroutine::Instance().GetWorld().Scheduler().After(Interval, std::move(step), this);
+}
+
 
 }  // namespace Game::Obstacles

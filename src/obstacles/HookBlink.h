@@ -1,6 +1,8 @@
 // HookBlink.h -- the rim-glow blink of a hooked ragdoll enemy or hostage: on 0.1 s, off 0.1 s, again.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "obstacles/MaterialSwitch.h"
 #include "startup/BNCoroutine.h"
@@ -11,8 +13,8 @@ class Node;
 
 namespace Game::Obstacles {
 
-/// Owned by the obstacle (a member), so it dies with it; its routine runs on BNCoroutine and holds
-/// only a weak handle to it, so a blink whose obstacle was destroyed mid-way simply ends.
+/// Owned by the obstacle (a member), so it dies with it; its routine runs on BNCoroutine's scheduler
+/// tied to the blink itself, so a blink whose obstacle was destroyed mid-way simply ends.
 class HookBlink : public Engine::Object {
 public:
     /// Seconds on, then seconds off.
@@ -35,8 +37,11 @@ public:
     const MaterialSwitch& Meshes() const { return _meshes; }
 
 private:
-    /// One on-off cycle; restarts itself at its end.
+    /// Glow on, then Pause after Interval.
     void Run();
+    /// Glow off, then Run after Interval.
+    void Pause();
+    Helpers::CoroutineUtils::BNCoroutine::Handle Schedule(std::function<void()> step);
 
     MaterialSwitch _meshes;
     Helpers::CoroutineUtils::BNCoroutine::Handle _handle = Helpers::CoroutineUtils::BNCoroutine::NoHandle;

@@ -67,7 +67,6 @@ RenderSystem::RenderSystem(World& world) : _world(world) {
     _renderers.reserve(256);
     _poses.reserve(256);
     _particleBatches.reserve(64);
-    _ropeScratch.reserve(16);
     _ropeItems.reserve(16);
     // A hook rather than OnFixedStep: hooks run after every system's step, so the physics has moved its
     // bodies whichever system was created first.
@@ -75,9 +74,17 @@ RenderSystem::RenderSystem(World& world) : _world(world) {
 }
 
 void RenderSystem::RecordStepPoses() {
+    // A registered renderer's ancestors are all active, so the lookup ignores activity and its answer
+    // changes only with the structure of the tree.
+    const bool restructured = _structureVersion != Node::StructureVersion();
+    _structureVersion = Node::StructureVersion();
     for (size_t i = 0; i < _renderers.size(); ++i) {
         StepPoses& poses = _poses[i];
-        Rigidbody* body = _renderers[i]->GetNode().GetComponentInParent<Rigidbody>();
+        if (restructured || !poses.CarrierKnown) {
+            poses.Carrier = _renderers[i]->GetNode().GetComponentInParent<Rigidbody>(true);
+            poses.CarrierKnown = true;
+        }
+        Rigidbody* body = poses.Carrier.Get();
         if (!body || body->IsKinematic() || !body->IsSimulated()) {
             poses.Body = nullptr;
             continue;
@@ -196,12 +203,8 @@ void RenderSystem::OnRender() {
     _ropeItems.clear();
     const RopeSystem* ropes = _world.FindSystem<RopeSystem>();
     if (camera && ropes && ropes->RopeCount() > 0) {
-        // The rope system keeps its list to itself; the scenes are small, and this only runs while ropes exist.
-        _ropeScratch.clear();
-        _world.ActiveScene().FindComponents(_ropeScratch);
-        _world.PersistentScene().FindComponents(_ropeScratch);
-        for (const Rope* rope : _ropeScratch)
-            if (rope->IsActiveAndEnabled() && rope->Points().size() >= 2 && rope->Radius() > 0)
+        for (const Rope* rope : ropes->Ropes())
+            if (rope->Points().size() >= 2 && rope->Radius() > 0)
                 _ropeItems.push_back({rope->Points(), rope->Radius(), rope->GetColor()});
     }
     frame.Ropes = std::span<const RopeItem>(_ropeItems.data(), _ropeItems.size());

@@ -62,6 +62,9 @@ private:
 
     /// The poses of the body a mesh renderer rides on, after each of the last two fixed steps.
     struct StepPoses {
+        /// The nearest Rigidbody at or above the mesh, looked up again when the node structure changes.
+        Weak<Rigidbody> Carrier;
+        bool CarrierKnown = false;
         Weak<Rigidbody> Body;
         Vector3 PreviousPosition;
         Vector3 CurrentPosition;
@@ -85,9 +88,9 @@ private:
     std::vector<StepPoses> _poses;  // parallel to _renderers
     std::vector<RenderItem> _items;
     std::vector<ParticleBatch> _particleBatches;
-    std::vector<Rope*> _ropeScratch;
     std::vector<RopeItem> _ropeItems;
     RenderFrame _frame;
+    uint64_t _structureVersion = 0;
 };
 
 }  // namespace Engine

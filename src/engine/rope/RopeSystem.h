@@ -26,6 +26,8 @@ public:
     void OnFixedStep(float fixedSeconds) override;
 
     size_t RopeCount() const { return _ropes.size(); }
+    /// The ropes being stepped (active and enabled), in the order they were enabled.
+    const std::vector<Rope*>& Ropes() const { return _ropes; }
 
 private:
     friend class Rope;

@@ -65,6 +65,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
     Scene* targetScene = parent ? parent->_scene : _scene;
     _parent = parent;
+    ++_structureVersion;
     if (parent) {
         parent->_children.push_back(std::move(self));
         AttachTo(parent->_scene);
@@ -81,6 +82,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     assert(child && !child->_parent);
     Node* raw = child.get();
     raw->_parent = this;
+    ++_structureVersion;
     raw->AttachTo(_scene);
     raw->MarkWorldDirty();
     _children.push_back(std::move(child));
@@ -121,12 +123,22 @@ void Node::MarkWorldDirty() {
 }
 
 const Matrix4x4& Node::LocalToWorldMatrix() const {
-    if (_worldDirty) {
-        Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-        _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-        _worldDirty = false;
-    }
+    RefreshWorld();
     return _localToWorld;
+}
+
+void Node::RefreshWorld() const {
+    if (!_worldDirty) return;
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    if (_parent) {
+        _parent->RefreshWorld();
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _worldDirty = false;
 }
 
 Matrix4x4 Node::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
@@ -156,7 +168,10 @@ Vector3 Node::Position() const {
     return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
-Quaternion Node::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Node::Rotation() const {
+    RefreshWorld();
+    return _worldRotation;
+}
 
 Vector3 Node::EulerAngles() const { return Rotation().EulerAngles(); }
 
@@ -204,6 +219,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     component->_node = this;
     Component* raw = component.get();
     _components.push_back(std::move(component));
+    ++_structureVersion;
     if (_scene && _scene->IsLive()) RefreshActivation();
     return raw;
 }

@@ -124,6 +124,10 @@ public:
         GetComponents<T>(out);
         for (const auto& child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
     }
+    /// Grows whenever any node anywhere is re-parented, gains a child or a component, or loses a
+    /// component: caches of "which component is above this node" stay valid while it stands still.
+    static uint64_t StructureVersion() { return _structureVersion; }
+
     /// This node, then its ancestors upwards; inactive nodes only with `includeInactive`.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
@@ -140,6 +144,8 @@ private:
     friend class Component;
 
     void MarkWorldDirty();
+    /// Recomputes the cached world matrix and rotation when this node or an ancestor moved.
+    void RefreshWorld() const;
     /// Nothing under a node that is about to be destroyed may wake up.
     bool DestroyQueuedInHierarchy() const;
     void AttachTo(Scene* scene);
@@ -158,8 +164,11 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
+    // The world pose, cached until this node or an ancestor moves.
     mutable Matrix4x4 _localToWorld;
+    mutable Quaternion _worldRotation;
     mutable bool _worldDirty = true;
+    static inline uint64_t _structureVersion = 0;
 };
 
 }  // namespace Engine

@@ -129,6 +129,7 @@ void World::TearDownComponent(Component& component) {
         component.OnDisable();
     }
     component._destroyed = true;
+    ++Node::_structureVersion;
     if (component._awake) component.OnDestroy();
     UnregisterLive(&component);
 }
