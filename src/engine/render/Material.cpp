@@ -47,19 +47,25 @@ float Material::GetFloat(std::string_view name) const {
 void Material::SetColor(std::string_view name, const Color& color) {
     if (name == MainColor) _color = color;
     else if (name == ColorMultiply) _colorMultiply = color;
+    else if (name == PatternColor) _patternColor = color;
     else StoreProperty(_otherColors, name, color);
 }
 
 Color Material::GetColor(std::string_view name) const {
     if (name == MainColor) return _color;
     if (name == ColorMultiply) return _colorMultiply;
+    if (name == PatternColor) return _patternColor;
     const Color* found = FindProperty(_otherColors, name);
     return found ? *found : Color::White();
 }
 
 void Material::SetTexture(std::string_view name, std::string texture) {
-    if (name == MainTexture) _mainTexture = std::move(texture);
-    else StoreProperty(_otherTextures, name, std::move(texture));
+    if (name == MainTexture) {
+        _pattern = PatternFromTexture(texture);
+        _mainTexture = std::move(texture);
+    } else {
+        StoreProperty(_otherTextures, name, std::move(texture));
+    }
 }
 
 const std::string& Material::GetTexture(std::string_view name) const {

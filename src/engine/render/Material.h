@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/render/MeshPattern.h"
 
 namespace Engine {
 
@@ -26,6 +27,8 @@ public:
     static constexpr std::string_view ColorMultiply = "_ColorMultiply";
     /// Scales the mesh about its own centre (the warning sign grows in).
     static constexpr std::string_view Scale = "_Scale";
+    /// The second colour of a procedural pattern named by the main texture (a glove's print).
+    static constexpr std::string_view PatternColor = "_PatternColor";
 
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -44,11 +47,16 @@ public:
     float FresnelValue() const { return _fresnel; }
     float ScaleValue() const { return _scale; }
     const Color& ColorMultiplyValue() const { return _colorMultiply; }
+    const Color& PatternColorValue() const { return _patternColor; }
+    /// The pattern the main texture names; None without one.
+    MeshPattern Pattern() const { return _pattern; }
 
 private:
     Color _color;
     Color _colorMultiply;
+    Color _patternColor;
     std::string _mainTexture;
+    MeshPattern _pattern = MeshPattern::None;
     float _highlight = 0;
     float _fresnel = 0;
     float _scale = 1;

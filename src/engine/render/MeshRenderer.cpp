@@ -70,6 +70,9 @@ void MeshRenderer::VisitFields(FieldVisitor& visitor) {
     std::string texture = _material.MainTextureName();
     visitor.Visit("texture", texture);
     if (texture != _material.MainTextureName()) _material.SetTexture(Material::MainTexture, std::move(texture));
+    Color patternColor = _material.PatternColorValue();
+    visitor.Visit("patternColor", patternColor);
+    _material.SetColor(Material::PatternColor, patternColor);
 }
 
 void MeshRenderer::Awake() {

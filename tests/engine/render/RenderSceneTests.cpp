@@ -233,6 +233,25 @@ TEST(Material, NamedPropertiesReadBackAndDefaultSensibly) {
     EXPECT_EQ(material.MainTextureName(), "Gloves/Stars");
 }
 
+TEST(Material, TheMainTextureNamesAProceduralPatternDrawnInThePatternColour) {
+    const std::pair<const char*, MeshPattern> cases[] = {
+        {"pattern/stripes", MeshPattern::Stripes}, {"pattern/dots", MeshPattern::Dots},
+        {"pattern/checker", MeshPattern::Checker}, {"pattern/zigzag", MeshPattern::Zigzag},
+        {"pattern/unknown", MeshPattern::None},    {"Gloves/Stars", MeshPattern::None},
+        {"", MeshPattern::None},
+    };
+    for (const auto& [name, pattern] : cases) {
+        Material material;
+        material.SetTexture(Material::MainTexture, name);
+        EXPECT_EQ(material.Pattern(), pattern) << name;
+    }
+    Material material;
+    EXPECT_EQ(material.PatternColorValue(), Color::White());
+    material.SetColor(Material::PatternColor, Color::Red());
+    EXPECT_EQ(material.GetColor(Material::PatternColor), Color::Red());
+    EXPECT_EQ(material.PatternColorValue(), Color::Red());
+}
+
 TEST_F(RenderSceneTest, EveryRendererHasItsOwnMaterial) {
     ASSERT_TRUE(Activate(std::string("[") + CameraAtOrigin + R"(,
         { "name": "A", "transform": { "p": [0, 0, 5] }, "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },

@@ -15,10 +15,10 @@ namespace Engine {
 
 namespace {
 
-constexpr int FloatsPerInstance = 28;
+constexpr int FloatsPerInstance = 32;
 constexpr GLsizei InstanceStride = FloatsPerInstance * sizeof(float);
 constexpr GLuint PositionAttribute = 0, NormalAttribute = 1, UvAttribute = 2;
-constexpr GLuint FirstInstanceAttribute = 3, InstanceAttributeCount = 7;
+constexpr GLuint FirstInstanceAttribute = 3, InstanceAttributeCount = 8;
 constexpr Color OutlineColor{1.0f, 0.86f, 0.25f, 1.0f};
 
 bool IsHighlighted(const RenderItem& item) { return item.MaterialData->HighlightValue() > 0.5f; }
@@ -139,9 +139,12 @@ void GlRenderer::FillInstances(const RenderFrame& frame) {
         std::memcpy(out, item.MeshToWorld.m, 16 * sizeof(float));
         const Color& color = material.GetColor();
         const Color& multiply = material.ColorMultiplyValue();
-        const float tail[12] = {color.r,    color.g,    color.b,    color.a,
+        const Color& pattern = material.PatternColorValue();
+        const float tail[16] = {color.r,    color.g,    color.b,    color.a,
                                 multiply.r, multiply.g, multiply.b, multiply.a,
-                                material.HighlightValue(), material.FresnelValue(), material.ScaleValue(), 0};
+                                material.HighlightValue(), material.FresnelValue(), material.ScaleValue(),
+                                static_cast<float>(material.Pattern()),
+                                pattern.r,  pattern.g,  pattern.b,  pattern.a};
         std::memcpy(out + 16, tail, sizeof(tail));
         out += FloatsPerInstance;
         _stats.Triangles += item.MeshData->TriangleCount();

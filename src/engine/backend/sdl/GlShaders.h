@@ -5,7 +5,8 @@ namespace Engine {
 
 /// Written in the subset GLSL 3.30 core and GLSL ES 3.00 share (GlProgram adds the version line), so the
 /// same bodies serve a phone or browser back end. Per-instance data arrives as vertex attributes:
-/// the mesh-to-world matrix in 3..6, colour in 7, colour multiply in 8, (highlight, fresnel, scale) in 9.
+/// the mesh-to-world matrix in 3..6, colour in 7, colour multiply in 8, (highlight, fresnel, scale,
+/// pattern) in 9, the pattern's second colour in 10.
 struct GlShaders {
     static constexpr const char* LitVertex = R"(
 precision highp float;
@@ -17,16 +18,21 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iColorMultiply;
 layout(location = 9) in vec4 iEffects;
+layout(location = 10) in vec4 iPatternColor;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
+out vec3 vMeshPosition;
 out vec4 vColor;
-flat out vec2 vEffects;
+out vec4 vPatternColor;
+flat out vec3 vEffects;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition * iEffects.z, 1.0);
     vWorldPosition = world.xyz;
+    vMeshPosition = aPosition;
     vColor = iColor * iColorMultiply;
-    vEffects = iEffects.xy;
+    vPatternColor = iPatternColor * iColorMultiply;
+    vEffects = vec3(iEffects.xy, iEffects.w);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -42,9 +48,19 @@ uniform vec3 uAmbient;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 in vec3 vWorldPosition;
+in vec3 vMeshPosition;
 in vec4 vColor;
-flat in vec2 vEffects;
+in vec4 vPatternColor;
+flat in vec3 vEffects;
 out vec4 fragColor;
+// 1 where the pattern's second colour shows, in the mesh's unit space (a primitive spans about -0.5..0.5).
+float PatternMask(int pattern, vec3 p) {
+    if (pattern == 1) return step(0.5, fract((p.x + p.y + p.z) * 3.0));
+    if (pattern == 2) return 1.0 - step(0.28, length(fract(p * 7.0) - 0.5));
+    if (pattern == 3) return mod(floor(p.x * 6.0) + floor(p.y * 6.0) + floor(p.z * 6.0), 2.0);
+    if (pattern == 4) return step(0.5, fract(p.y * 5.0 + abs(fract((p.x + p.z) * 4.0) - 0.5)));
+    return 0.0;
+}
 void main() {
     vec3 faceNormal = cross(dFdx(vWorldPosition), dFdy(vWorldPosition));
     float area = length(faceNormal);
@@ -52,7 +68,8 @@ void main() {
     vec3 toCamera = uCameraPosition - vWorldPosition;
     if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 color = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 albedo = mix(vColor.rgb, vPatternColor.rgb, PatternMask(int(vEffects.z + 0.5), vMeshPosition));
+    vec3 color = albedo * (uAmbient + uLightColor * diffuse);
     float eyeDistance = length(toCamera);
     float rim = 1.0 - max(dot(n, toCamera / max(eyeDistance, 1e-4)), 0.0);
     color += vEffects.x * vec3(0.14, 0.12, 0.03);
