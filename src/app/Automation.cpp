@@ -281,9 +281,15 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
                            {"pos", {p.x, p.y, p.z}}};
                 if (camera) {
                     const Engine::Vector3 screen = camera->WorldToScreenPoint(p);
+                    const Engine::Vector3 aim = camera->WorldToScreenPoint(AimPoint(obstacle->GetNode()));
                     entry["screen"] = {screen.x, screen.y};
+                    // Where a tap hits it, and how far in front of the camera that is (negative: behind).
+                    entry["aim"] = {aim.x, aim.y};
+                    entry["depth"] = aim.z;
                 } else {
                     entry["screen"] = nullptr;
+                    entry["aim"] = nullptr;
+                    entry["depth"] = nullptr;
                 }
                 obstacles.push_back(std::move(entry));
             }

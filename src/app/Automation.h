@@ -7,6 +7,11 @@
 #include <string_view>
 
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace Engine {
+class Node;
+}
 
 namespace App {
 
@@ -31,6 +36,8 @@ private:
     /// Where a tap at the named object lands: its first active node of that name, at its collider's
     /// centre when it has one (a character's node sits at its feet), else at its position.
     bool ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const;
+    /// Where a tap at `node` should land in the world: its collider's centre when it has one.
+    static Engine::Vector3 AimPoint(const Engine::Node& node);
     /// The primary pointer, in screen pixels with the origin at the bottom-left; applied next frame.
     void Press(Engine::Vector2 position);
     void Move(Engine::Vector2 position);

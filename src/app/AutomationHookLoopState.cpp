@@ -64,6 +64,12 @@ void Automation::AddHookLoopState(Json& state) const {
     state["haptics"] = haptics;
 }
 
+Engine::Vector3 Automation::AimPoint(const Engine::Node& node) {
+    if (const auto* collider = node.GetComponent<Engine::Collider>(); collider && collider->Enabled())
+        return node.TransformPoint(collider->Center());
+    return node.Position();
+}
+
 bool Automation::ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const {
     Engine::Scene& scene = _session.World().ActiveScene();
     Engine::Node* target = nullptr;
@@ -77,10 +83,7 @@ bool Automation::ObjectScreenPoint(const std::string& name, Engine::Vector2& scr
         error = "this scene has no main camera";
         return false;
     }
-    Engine::Vector3 aim = target->Position();
-    if (const auto* collider = target->GetComponent<Engine::Collider>(); collider && collider->Enabled())
-        aim = target->TransformPoint(collider->Center());
-    const Engine::Vector3 projected = camera->WorldToScreenPoint(aim);
+    const Engine::Vector3 projected = camera->WorldToScreenPoint(AimPoint(*target));
     if (projected.z <= 0) {
         error = "object '" + name + "' is behind the camera";
         return false;
