@@ -27,6 +27,21 @@ bool ParseSize(std::string_view text, std::pair<int, int>& out) {
     return true;
 }
 
+/// "3-7" or a single level "5"; the first id at least 1, the last not before the first.
+bool ParseLevelRange(std::string_view text, std::pair<int, int>& out) {
+    const size_t separator = text.find('-');
+    int first = 0, last = 0;
+    if (separator == std::string_view::npos) {
+        if (!ParseNumber(text, first)) return false;
+        last = first;
+    } else if (!ParseNumber(text.substr(0, separator), first) || !ParseNumber(text.substr(separator + 1), last)) {
+        return false;
+    }
+    if (first < 1 || last < first) return false;
+    out = {first, last};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -37,6 +52,10 @@ Run modes:
   --frames N              with --headless: run N frames, then exit 0
   --automation            read one JSON command per line on stdin, answer one JSON line each
   --script FILE           like --automation, with the commands read from FILE
+  --bot                   with --headless: play by itself (taps and swipes), one line per level on stdout;
+                          exits 0 when every level is won, 3 when one is lost
+  --levels A-B            with --bot: store level id A, then play levels A to B in a row (default: the
+                          saved level only)
 
 Window:
   --size WxH              window size in pixels (default 540x960, portrait); with --headless, the screen
@@ -80,6 +99,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             options.Headless = true;
         } else if (arg == "--automation") {
             options.Automation = true;
+        } else if (arg == "--bot") {
+            options.Bot = true;
+        } else if (arg == "--levels") {
+            if (!value(text)) return std::nullopt;
+            std::pair<int, int> levels;
+            if (!ParseLevelRange(text, levels)) {
+                error = "--levels needs A-B with level ids 1 <= A <= B, got '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.Levels = levels;
         } else if (arg == "--consent") {
             options.Consent = true;
         } else if (arg == "--frames") {
@@ -179,6 +208,24 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     if (options.Automation && !options.ScriptFile.empty()) {
         error = "--automation and --script cannot be used together";
         return std::nullopt;
+    }
+    if (options.Levels && !options.Bot) {
+        error = "--levels goes with --bot";
+        return std::nullopt;
+    }
+    if (options.Bot) {
+        if (!options.Headless) {
+            error = "--bot goes with --headless";
+            return std::nullopt;
+        }
+        if (options.Automation || !options.ScriptFile.empty() || options.Frames) {
+            error = "--bot plays by itself: it cannot be used with --automation, --script or --frames";
+            return std::nullopt;
+        }
+        if (options.Levels && options.Level) {
+            error = "--levels already sets the first level: leave out --level";
+            return std::nullopt;
+        }
     }
     return options;
 }

@@ -28,6 +28,10 @@ struct Options {
     /// Seconds of game time after which the window saves ScreenshotPath (a PNG) and the run ends.
     std::optional<double> ScreenshotAt;
     std::string ScreenshotPath;
+    /// Play by itself through the automation inputs (with --headless).
+    bool Bot = false;
+    /// Level ids, first then last (first >= 1, last >= first), that the bot plays in a row.
+    std::optional<std::pair<int, int>> Levels;
 };
 
 /// Parses argv. On a bad command line returns nullopt and fills `error` with a message naming the option.

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Automation.h"
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
@@ -25,8 +26,8 @@ int main(int argc, char** argv) {
     if (options->Size) Engine::Camera::SetScreenSize(options->Size->first, options->Size->second);
     if (!options->Headless) return App::WindowRun(*options, processStart).Run();
     const bool scripted = options->Automation || !options->ScriptFile.empty();
-    if (!scripted && !options->Frames) {
-        std::fprintf(stderr, "grapnel: --headless needs --frames N, --automation or --script FILE\n");
+    if (!scripted && !options->Frames && !options->Bot) {
+        std::fprintf(stderr, "grapnel: --headless needs --frames N, --automation, --script FILE or --bot\n");
         return 2;
     }
     std::ifstream script;
@@ -38,15 +39,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The bot's first level is stored before the game starts, as --level would.
+    if (options->Bot && options->Levels) options->Level = options->Levels->first;
+
     std::unique_ptr<App::Session> session = App::Session::Start(*options, error);
     if (!session) {
         std::fprintf(stderr, "grapnel: %s\n", error.c_str());
         return 1;
     }
+    App::Automation automation(*session);
+    if (options->Bot) {
+        App::Bot::Settings settings;
+        if (options->Levels) {
+            settings.FirstLevel = options->Levels->first;
+            settings.LastLevel = options->Levels->second;
+        }
+        return App::Bot(automation, settings).Run(std::cout);
+    }
     if (!scripted) {
         session->StepFrames(*options->Frames);
         return 0;
     }
-    App::Automation automation(*session);
     return automation.Run(options->ScriptFile.empty() ? std::cin : script, std::cout);
 }

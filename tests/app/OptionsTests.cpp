@@ -27,6 +27,31 @@ TEST(Options, ReadEveryOption) {
     EXPECT_TRUE(options->Consent);
 }
 
+TEST(Options, BotLevelRanges) {
+    struct Case {
+        std::vector<const char*> Args;
+        std::optional<std::pair<int, int>> Levels;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bot"}, std::nullopt},
+        {{"--headless", "--bot", "--levels", "1-12"}, std::pair{1, 12}},
+        {{"--headless", "--bot", "--levels", "7-7"}, std::pair{7, 7}},
+        {{"--headless", "--bot", "--levels", "4"}, std::pair{4, 4}},
+        {{"--levels", "3-5", "--bot", "--headless"}, std::pair{3, 5}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto options = Parse(c.Args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_TRUE(options->Bot);
+        EXPECT_EQ(options->Levels, c.Levels);
+    }
+    std::string error;
+    auto single = Parse({"--headless", "--bot", "--level", "9"}, error);
+    ASSERT_TRUE(single) << error;
+    EXPECT_EQ(single->Level, 9) << "--level alone chooses the one level the bot plays";
+}
+
 TEST(Options, NameTheOptionThatIsWrong) {
     struct Case {
         std::vector<const char*> Args;
@@ -46,6 +71,19 @@ TEST(Options, NameTheOptionThatIsWrong) {
         {{"--ab", "ui_v0=x"}, "--ab needs TEST=GROUP"},
         {{"--ads", "maybe"}, "--ads needs 'on' or 'off'"},
         {{"--automation", "--script", "f"}, "cannot be used together"},
+        {{"--bot"}, "--bot goes with --headless"},
+        {{"--headless", "--bot", "--automation"}, "--bot plays by itself"},
+        {{"--headless", "--bot", "--script", "f"}, "--bot plays by itself"},
+        {{"--headless", "--bot", "--frames", "5"}, "--bot plays by itself"},
+        {{"--headless", "--levels", "1-2"}, "--levels goes with --bot"},
+        {{"--headless", "--bot", "--levels", "1-2", "--level", "3"}, "leave out --level"},
+        {{"--headless", "--bot", "--levels"}, "--levels needs a value"},
+        {{"--headless", "--bot", "--levels", "0-3"}, "--levels needs A-B with level ids 1 <= A <= B"},
+        {{"--headless", "--bot", "--levels", "5-4"}, "--levels needs A-B"},
+        {{"--headless", "--bot", "--levels", "-3"}, "--levels needs A-B"},
+        {{"--headless", "--bot", "--levels", "2-"}, "--levels needs A-B"},
+        {{"--headless", "--bot", "--levels", "a-b"}, "--levels needs A-B"},
+        {{"--headless", "--bot", "--levels", "1-99999999999"}, "--levels needs A-B"},
     };
     for (const Case& c : cases) {
         std::string error;

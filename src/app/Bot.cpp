@@ -1,0 +1,396 @@
+// Bot.cpp -- the bot's decisions on one state, and the loop that plays level after level with them.
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string_view>
+#include <tuple>
+
+#include "app/Automation.h"
+
+namespace App {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* SuccessView = "LevelSuccess";
+constexpr const char* FailView = "LevelFail";
+// The menu of each interface variant; whichever is shown starts the level.
+constexpr const char* MenuViews[] = {"Main", "MainMenu_AB"};
+constexpr const char* StartElement = "_tapToStartButton";
+constexpr const char* BulletType = "RiffleBullet";
+constexpr std::string_view HostagePrefix = "Hostage";
+// The success screen shows its next button instead of no-thanks for this group, up to this level id.
+constexpr const char* NextButtonTest = "next_button_v0";
+constexpr int NextButtonGroup = 2;
+constexpr int NextButtonLastLevel = 3;
+// A target this close to the window's edge may sit under the in-game display or half outside.
+constexpr double EdgeMargin = 0.02;
+// The swipe: across the middle of the screen, a quarter of its width from each side, in 0.15 s.
+constexpr double SwipeHeight = 0.45;
+constexpr double SwipeInset = 0.25;
+constexpr double SwipeSeconds = 0.15;
+// Frames between presses on a screen's button while it is still opening.
+constexpr int ClickRetryFrames = 20;
+// Frames between looks while a hook is on its way.
+constexpr int CatchPollFrames = 4;
+
+double Number(const Json& value, double fallback = 0) { return value.is_number() ? value.get<double>() : fallback; }
+
+bool Flag(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::string Text(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const Json& Array(const Json& state, const char* key) {
+    static const Json empty = Json::array();
+    auto it = state.find(key);
+    return it != state.end() && it->is_array() ? *it : empty;
+}
+
+bool ViewShown(const Json& state, std::string_view type) {
+    for (const Json& view : Array(state, "views"))
+        if (Text(view, "type") == type) return Flag(view, "open") && Flag(view, "active");
+    return false;
+}
+
+bool LevelStarted(const Json& state) {
+    const Json& waves = Array(state, "waves");
+    return !waves.empty() && Flag(waves[0], "started");
+}
+
+bool HoldsAnything(const Json& state) {
+    for (const Json& hook : Array(state, "hooks"))
+        if (hook.contains("holding") && hook["holding"].is_string()) return true;
+    return false;
+}
+
+bool HookAvailable(const Json& state) {
+    for (const Json& hook : Array(state, "hooks"))
+        if (Flag(hook, "available")) return true;
+    return false;
+}
+
+// Every hook in the hand (or closed): nothing is flying out, holding or coming back.
+bool HooksHome(const Json& state) {
+    for (const Json& hook : Array(state, "hooks")) {
+        const std::string phase = Text(hook, "phase");
+        if (phase != "in_hand" && phase != "closed") return false;
+    }
+    return true;
+}
+
+struct Screen {
+    double Width = 0, Height = 0;
+};
+
+Screen ScreenOf(const Json& state) {
+    const Json& size = Array(state, "screen_size");
+    if (size.size() != 2) return {};
+    return {Number(size[0]), Number(size[1])};
+}
+
+// The obstacle's screen point when it lies inside the window (away from its very edge).
+bool OnScreen(const Json& obstacle, const Screen& screen, double& x, double& y) {
+    auto it = obstacle.find("screen");
+    if (it == obstacle.end() || !it->is_array() || it->size() != 2) return false;
+    x = Number((*it)[0], -1);
+    y = Number((*it)[1], -1);
+    const double marginX = screen.Width * EdgeMargin, marginY = screen.Height * EdgeMargin;
+    return x >= marginX && x <= screen.Width - marginX && y >= marginY && y <= screen.Height - marginY;
+}
+
+bool Alive(const Json& obstacle) { return Flag(obstacle, "alive"); }
+
+const Json* FindObstacle(const Json& state, const std::string& name) {
+    for (const Json& obstacle : Array(state, "obstacles"))
+        if (Text(obstacle, "name") == name) return &obstacle;
+    return nullptr;
+}
+
+int CountNamed(const Json& state, const std::string& name) {
+    int count = 0;
+    for (const Json& obstacle : Array(state, "obstacles")) count += Text(obstacle, "name") == name ? 1 : 0;
+    return count;
+}
+
+int Money(const Json& state) {
+    auto it = state.find("user_data");
+    if (it == state.end() || !it->is_string()) return 0;
+    const Json data = Json::parse(it->get<std::string>(), nullptr, false);
+    return data.is_object() && data.contains("Money") ? static_cast<int>(Number(data["Money"])) : 0;
+}
+
+double Member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? 0 : Number(*it);
+}
+
+int LevelId(const Json& state) { return static_cast<int>(Member(state, "level_id")); }
+
+double GameTime(const Json& state) { return Member(state, "time"); }
+
+// What changes when the level moves on: a scene, a wave started or completed, a death, a result screen.
+using Progress = std::tuple<std::string, int, int, bool>;
+
+Progress ProgressOf(const Json& state) {
+    int waves = 0;
+    for (const Json& wave : Array(state, "waves"))
+        waves += (Flag(wave, "started") ? 1 : 0) + (Flag(wave, "completed") ? 1 : 0);
+    int deaths = 0;
+    for (const Json& obstacle : Array(state, "obstacles")) deaths += Alive(obstacle) ? 0 : 1;
+    return {Text(state, "scene"), waves, deaths, ViewShown(state, SuccessView)};
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+// A limit as it was set: "60", "2.5".
+std::string Limit(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+}  // namespace
+
+std::string Bot::PlainRewardButton(const Json& state) {
+    auto groups = state.find("ab");
+    const bool nextShown = groups != state.end() && groups->is_object() &&
+                           Member(*groups, NextButtonTest) == NextButtonGroup && LevelId(state) <= NextButtonLastLevel;
+    // The next button sits where the claim button is: pressing it where it is hidden would watch an advert.
+    return nextShown ? "_nextButton" : "_noThanksButton";
+}
+
+Bot::Outcome Bot::Judge(const Json& state, int levelId) {
+    if (LevelId(state) > levelId) return {Outcome::Kind::Won, {}};
+    const std::string loadError = Text(state, "level_error");
+    if (!loadError.empty()) return {Outcome::Kind::Lost, "the level could not be loaded: " + loadError};
+    auto player = state.find("player");
+    if ((player != state.end() && player->is_object() && Flag(*player, "dead")) || ViewShown(state, FailView))
+        return {Outcome::Kind::Lost, "the player died"};
+    return {};
+}
+
+BotMove Bot::Decide(const Json& state, const Memory& memory) {
+    BotMove move;
+    if (ViewShown(state, SuccessView)) {
+        move.What = BotMove::Kind::Click;
+        move.View = SuccessView;
+        move.Element = PlainRewardButton(state);
+        return move;
+    }
+    if (!LevelStarted(state)) {
+        for (const char* menu : MenuViews) {
+            if (!ViewShown(state, menu)) continue;
+            move.What = BotMove::Kind::Click;
+            move.View = menu;
+            move.Element = StartElement;
+            return move;
+        }
+        return move;
+    }
+
+    const Screen screen = ScreenOf(state);
+    if (HoldsAnything(state)) {
+        move.What = BotMove::Kind::Swipe;
+        const double left = screen.Width * SwipeInset, right = screen.Width * (1 - SwipeInset);
+        move.X0 = static_cast<float>(memory.SwipeLeftToRight ? left : right);
+        move.X1 = static_cast<float>(memory.SwipeLeftToRight ? right : left);
+        move.Y0 = move.Y1 = static_cast<float>(screen.Height * SwipeHeight);
+        return move;
+    }
+    if (!HookAvailable(state)) return move;
+
+    // A bullet in flight comes first: caught, it flies back into a rifleman instead of into the player.
+    // The oldest listed bullet was fired first and lands first.
+    double x = 0, y = 0;
+    for (const Json& obstacle : Array(state, "obstacles")) {
+        if (Text(obstacle, "type") != BulletType || !Alive(obstacle) || !OnScreen(obstacle, screen, x, y)) continue;
+        move.What = BotMove::Kind::TapPoint;
+        move.Name = Text(obstacle, "name");
+        move.X0 = static_cast<float>(x);
+        move.Y0 = static_cast<float>(y);
+        return move;
+    }
+
+    // The nearest target: the state gives no depth, but on the level's ground a nearer body stands lower
+    // on the screen. Targets that were missed before wait behind the others.
+    const double now = GameTime(state);
+    const Json* best = nullptr;
+    int bestMisses = 0;
+    double bestY = 0, bestX = 0;
+    for (const Json& obstacle : Array(state, "obstacles")) {
+        const std::string type = Text(obstacle, "type");
+        const std::string name = Text(obstacle, "name");
+        if (!Alive(obstacle) || !Flag(obstacle, "must_dead") || Flag(obstacle, "hooked") || type == BulletType ||
+            type.starts_with(HostagePrefix) || !OnScreen(obstacle, screen, x, y))
+            continue;
+        auto flung = memory.FlungAt.find(name);
+        if (flung != memory.FlungAt.end() && now - flung->second < FlungGraceSeconds) continue;
+        auto missed = memory.Misses.find(name);
+        const int misses = missed == memory.Misses.end() ? 0 : missed->second;
+        if (best && std::tie(misses, y) >= std::tie(bestMisses, bestY)) continue;
+        best = &obstacle;
+        bestMisses = misses;
+        bestX = x;
+        bestY = y;
+    }
+    if (!best) return move;
+    move.Name = Text(*best, "name");
+    // By name automation aims at the collider's centre and refuses what is behind the camera; a name
+    // that is not unique would aim at whichever comes first, so those are tapped where they stand.
+    if (CountNamed(state, move.Name) == 1) {
+        move.What = BotMove::Kind::TapObject;
+    } else {
+        move.What = BotMove::Kind::TapPoint;
+        move.X0 = static_cast<float>(bestX);
+        move.Y0 = static_cast<float>(bestY);
+    }
+    return move;
+}
+
+Json Bot::Send(const std::string& command) {
+    Json answer = Json::parse(_automation.Handle(command), nullptr, false);
+    return answer.is_object() ? answer : Json::object();
+}
+
+Json Bot::Look() {
+    // The bot never reads the log, the analytics, the sounds or the haptics: they are dropped while parsing.
+    const auto unread = [](int depth, Json::parse_event_t event, Json& parsed) {
+        return depth != 1 || event != Json::parse_event_t::key ||
+               (parsed != "log" && parsed != "analytics" && parsed != "sounds" && parsed != "haptics");
+    };
+    Json state = Json::parse(_automation.Handle(R"({"cmd":"state"})"), unread, false);
+    return state.is_object() ? state : Json::object();
+}
+
+void Bot::Step(int frames) { Send(R"({"cmd":"step","frames":)" + std::to_string(frames) + "}"); }
+
+void Bot::Perform(const BotMove& move, const Json& state, Memory& memory) {
+    switch (move.What) {
+        case BotMove::Kind::Step:
+            Step(IdleFrames);
+            return;
+        case BotMove::Kind::Click:
+            Send(Json{{"cmd", "click"}, {"view", move.View}, {"element", move.Element}}.dump());
+            Step(ClickRetryFrames);
+            return;
+        case BotMove::Kind::Swipe: {
+            for (const Json& hook : Array(state, "hooks"))
+                if (hook.contains("holding") && hook["holding"].is_string())
+                    memory.FlungAt[hook["holding"].get<std::string>()] = GameTime(state);
+            memory.SwipeLeftToRight = !memory.SwipeLeftToRight;
+            Send(Json{{"cmd", "swipe"}, {"x0", move.X0}, {"y0", move.Y0}, {"x1", move.X1}, {"y1", move.Y1},
+                      {"seconds", SwipeSeconds}}
+                     .dump());
+            Step(DecisionFrames);
+            return;
+        }
+        case BotMove::Kind::TapObject: {
+            const Json answer = Send(Json{{"cmd", "tap_object"}, {"name", move.Name}}.dump());
+            if (!Flag(answer, "ok")) {
+                // Behind the camera or no longer active: another target next time.
+                ++memory.Misses[move.Name];
+                Step(DecisionFrames);
+                return;
+            }
+            WaitForCatch(move, memory);
+            return;
+        }
+        case BotMove::Kind::TapPoint:
+            Send(Json{{"cmd", "tap"}, {"x", move.X0}, {"y", move.Y0}}.dump());
+            WaitForCatch(move, memory);
+            return;
+    }
+}
+
+void Bot::WaitForCatch(const BotMove& move, Memory& memory) {
+    const int polls = static_cast<int>(HookWaitSeconds * 60) / CatchPollFrames;
+    for (int i = 0; i < polls; ++i) {
+        Step(CatchPollFrames);
+        const Json state = Look();
+        if (HoldsAnything(state) || Judge(state, LevelId(state)).What != Outcome::Kind::Playing ||
+            ViewShown(state, SuccessView))
+            return;
+        // A caught bullet dies at once. Bullets share one name, so only a unique name tells.
+        const Json* target = CountNamed(state, move.Name) == 1 ? FindObstacle(state, move.Name) : nullptr;
+        if (target && !Alive(*target)) return;
+        // The hook came back empty (it struck something else), or it never left the hand.
+        if (i > 0 && HooksHome(state)) break;
+    }
+    ++memory.Misses[move.Name];
+}
+
+Bot::LevelResult Bot::PlayLevel(int levelId) {
+    Memory memory;
+    Json state = Look();
+    const double start = GameTime(state);
+    double lastProgressAt = start;
+    Progress progress = ProgressOf(state);
+    for (;;) {
+        const double now = GameTime(state);
+        const Outcome outcome = Judge(state, levelId);
+        if (outcome.What == Outcome::Kind::Won) return {true, {}, now - start};
+        if (outcome.What == Outcome::Kind::Lost) return {false, outcome.Reason, now - start};
+        if (now - start > _settings.LevelSeconds)
+            return {false, "over the limit of " + Limit(_settings.LevelSeconds) + " s", now - start};
+        if (Progress seen = ProgressOf(state); seen != progress) {
+            progress = std::move(seen);
+            lastProgressAt = now;
+        } else if (now - lastProgressAt > _settings.StallSeconds) {
+            return {false, "no progress for " + Limit(_settings.StallSeconds) + " s", now - start};
+        }
+        Perform(Decide(state, memory), state, memory);
+        state = Look();
+    }
+}
+
+int Bot::Run(std::ostream& out) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const Json first = Look();
+    const double gameStart = GameTime(first);
+    const int firstLevel = _settings.FirstLevel.value_or(LevelId(first));
+    const int lastLevel = std::max(firstLevel, _settings.LastLevel.value_or(firstLevel));
+
+    int won = 0;
+    bool lost = false;
+    for (int levelId = firstLevel; levelId <= lastLevel && !lost; ++levelId) {
+        const LevelResult result = PlayLevel(levelId);
+        if (result.Won) {
+            ++won;
+            out << "level " << levelId << ": won in " << Seconds(result.GameSeconds) << " s game time\n";
+        } else {
+            lost = true;
+            out << "level " << levelId << ": lost (" << result.Reason << ") after " << Seconds(result.GameSeconds)
+                << " s game time\n";
+        }
+        out.flush();
+    }
+
+    const Json last = Look();
+    const double gameSeconds = GameTime(last) - gameStart;
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char speedUp[32];
+    std::snprintf(speedUp, sizeof speedUp, "%.0f", wallSeconds > 0 ? gameSeconds / wallSeconds : 0.0);
+    char wall[32];
+    std::snprintf(wall, sizeof wall, "%.2f", wallSeconds);
+    out << "total: " << won << " of " << (lastLevel - firstLevel + 1) << " levels won, " << Seconds(gameSeconds)
+        << " s game time, " << wall << " s wall time, speed-up " << speedUp << "x, coins now " << Money(last) << "\n";
+    out.flush();
+    return lost ? LostExitCode : 0;
+}
+
+}  // namespace App

@@ -1,0 +1,211 @@
+// BotTests.cpp -- the bot's choice of move and its verdict on one automation state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "app/Bot.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Kind = App::BotMove::Kind;
+
+constexpr double Width = 540, Height = 960;
+
+Json Obstacle(const std::string& name, const std::string& type, double x, double y) {
+    return Json{{"name", name},   {"type", type},          {"alive", true},
+                {"must_dead", true}, {"hooked", false},     {"pos", {0, 0, 10}},
+                {"screen", {x, y}}};
+}
+
+Json View(const std::string& type, bool shown) { return Json{{"type", type}, {"open", shown}, {"active", shown}}; }
+
+/// A wave in play at level 1: one free hook, the menus and result screens closed, no obstacles yet.
+Json PlayingState() {
+    return Json{{"ok", true},
+                {"time", 20.0},
+                {"screen_size", {Width, Height}},
+                {"scene", "NewLevels_1"},
+                {"level_id", 1},
+                {"ab", {{"ui_v0", 1}, {"next_button_v0", 1}}},
+                {"waves", Json::array({Json{{"id", 0}, {"started", true}, {"completed", false}}})},
+                {"obstacles", Json::array()},
+                {"level_error", ""},
+                {"views", Json::array({View("Main", false), View("MainMenu_AB", false), View("LevelSuccess", false),
+                                       View("LevelFail", false)})},
+                {"hooks", Json::array({Json{{"available", true}, {"phase", "in_hand"}, {"holding", nullptr}}})},
+                {"player", {{"health", 100}, {"dead", false}, {"idle_timer", 0.5}}}};
+}
+
+void Show(Json& state, const std::string& type) {
+    for (Json& view : state["views"])
+        if (view["type"] == type) view["open"] = view["active"] = true;
+}
+
+void AtMenu(Json& state) { state["waves"][0]["started"] = false; }
+
+TEST(BotDecide, ScreensAndTargets) {
+    struct Case {
+        const char* Name;
+        std::function<void(Json&, App::Bot::Memory&)> Arrange;
+        Kind Expected;
+        std::string Target;  // the element clicked, or the obstacle tapped
+    };
+    const Case cases[] = {
+        {"the menu starts the level",
+         [](Json& s, auto&) { AtMenu(s); Show(s, "Main"); }, Kind::Click, "_tapToStartButton"},
+        {"the other variant's menu too",
+         [](Json& s, auto&) { AtMenu(s); Show(s, "MainMenu_AB"); }, Kind::Click, "_tapToStartButton"},
+        {"a closed menu before the start: wait",
+         [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
+        {"success pays without an advert",
+         [](Json& s, auto&) { Show(s, "LevelSuccess"); }, Kind::Click, "_noThanksButton"},
+        {"the next button of group 2 up to level 3",
+         [](Json& s, auto&) { Show(s, "LevelSuccess"); s["ab"]["next_button_v0"] = 2; s["level_id"] = 3; },
+         Kind::Click, "_nextButton"},
+        {"group 2 after level 3 has no-thanks again",
+         [](Json& s, auto&) { Show(s, "LevelSuccess"); s["ab"]["next_button_v0"] = 2; s["level_id"] = 4; },
+         Kind::Click, "_noThanksButton"},
+        {"a held obstacle is flung before anything else is tapped",
+         [](Json& s, auto&) {
+             s["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rifleman_A"}};
+             s["obstacles"] = {Obstacle("Bullet", "RiffleBullet", 270, 500),
+                               Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+         },
+         Kind::Swipe, ""},
+        {"a bullet in flight before the riflemen",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 200, 300),
+                               Obstacle("Bullet", "RiffleBullet", 260, 520)};
+         },
+         Kind::TapPoint, "Bullet"},
+        {"a caught bullet is left alone",
+         [](Json& s, auto&) {
+             Json bullet = Obstacle("Bullet", "RiffleBullet", 260, 520);
+             bullet["alive"] = false;
+             s["obstacles"] = {bullet, Obstacle("Rifleman_A", "EnemyMan", 200, 300)};
+         },
+         Kind::TapObject, "Rifleman_A"},
+        {"the nearest, lowest on the screen",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Obstacle("Far", "EnemyMan", 200, 520), Obstacle("Near", "EnemyMan", 300, 380)};
+         },
+         Kind::TapObject, "Near"},
+        {"a missed target waits behind the others",
+         [](Json& s, auto& m) {
+             s["obstacles"] = {Obstacle("Far", "EnemyMan", 200, 520), Obstacle("Near", "EnemyMan", 300, 380)};
+             m.Misses["Near"] = 1;
+         },
+         Kind::TapObject, "Far"},
+        {"never a hostage, a prop, a hooked or a dead obstacle",
+         [](Json& s, auto&) {
+             Json prop = Obstacle("Crate", "ObstacleBase", 270, 350);
+             prop["must_dead"] = false;
+             Json hooked = Obstacle("Held", "EnemyMan", 270, 360);
+             hooked["hooked"] = true;
+             Json dead = Obstacle("Dead", "EnemyMan", 270, 370);
+             dead["alive"] = false;
+             s["obstacles"] = {Obstacle("Hostage_1", "HostageMan", 270, 340), prop, hooked, dead,
+                               Obstacle("Rifleman_A", "EnemyMan", 270, 600)};
+         },
+         Kind::TapObject, "Rifleman_A"},
+        {"off screen or without a screen point: nothing to tap",
+         [](Json& s, auto&) {
+             Json unseen = Obstacle("Unseen", "EnemyMan", 0, 0);
+             unseen["screen"] = nullptr;
+             s["obstacles"] = {Obstacle("Left", "EnemyMan", -40, 400), Obstacle("Above", "EnemyMan", 270, Height + 10),
+                               Obstacle("Edge", "EnemyMan", 2, 400), unseen};
+         },
+         Kind::Step, ""},
+        {"a body just flung is on its way to die",
+         [](Json& s, auto& m) {
+             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             m.FlungAt["Rifleman_A"] = 19.0;
+         },
+         Kind::Step, ""},
+        {"a flung body still alive long after is tried again",
+         [](Json& s, auto& m) {
+             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             m.FlungAt["Rifleman_A"] = 10.0;
+         },
+         Kind::TapObject, "Rifleman_A"},
+        {"no free hook: wait",
+         [](Json& s, auto&) {
+             s["hooks"][0] = Json{{"available", false}, {"phase", "returning"}, {"holding", nullptr}};
+             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+         },
+         Kind::Step, ""},
+        {"a name used twice is tapped where it stands",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Obstacle("Enemy", "EnemyMan", 150, 420), Obstacle("Enemy", "EnemyMan", 390, 430)};
+         },
+         Kind::TapPoint, "Enemy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        App::Bot::Memory memory;
+        c.Arrange(state, memory);
+        const App::BotMove move = App::Bot::Decide(state, memory);
+        EXPECT_EQ(move.What, c.Expected);
+        if (c.Expected == Kind::Click) {
+            EXPECT_EQ(move.Element, c.Target);
+        }
+        if (c.Expected == Kind::TapObject || c.Expected == Kind::TapPoint) {
+            EXPECT_EQ(move.Name, c.Target);
+        }
+    }
+}
+
+TEST(BotDecide, TapPointsAimAtTheTargetAndSwipesCrossTheScreenBothWays) {
+    Json state = PlayingState();
+    state["obstacles"] = {Obstacle("Enemy", "EnemyMan", 150, 420), Obstacle("Enemy", "EnemyMan", 390, 430)};
+    App::Bot::Memory memory;
+    App::BotMove tap = App::Bot::Decide(state, memory);
+    EXPECT_FLOAT_EQ(tap.X0, 150);
+    EXPECT_FLOAT_EQ(tap.Y0, 420);
+
+    state["hooks"][0]["holding"] = "Enemy";
+    const App::BotMove first = App::Bot::Decide(state, memory);
+    memory.SwipeLeftToRight = !memory.SwipeLeftToRight;
+    const App::BotMove second = App::Bot::Decide(state, memory);
+    for (const App::BotMove* swipe : {&first, &second}) {
+        // Long enough to fling (about 100 px), never short enough to read as a tap, inside the window.
+        EXPECT_GE(std::abs(swipe->X1 - swipe->X0), 200);
+        for (float x : {swipe->X0, swipe->X1}) EXPECT_TRUE(x > 0 && x < Width) << x;
+        for (float y : {swipe->Y0, swipe->Y1}) EXPECT_TRUE(y > 0 && y < Height) << y;
+    }
+    EXPECT_LT((first.X1 - first.X0) * (second.X1 - second.X0), 0) << "the second swipe goes the other way";
+}
+
+TEST(BotJudge, WonWhenPaidLostOnDeathFailScreenOrBrokenLevel) {
+    struct Case {
+        const char* Name;
+        std::function<void(Json&)> Arrange;
+        App::Bot::Outcome::Kind Expected;
+        const char* Reason;
+    };
+    using Outcome = App::Bot::Outcome::Kind;
+    const Case cases[] = {
+        {"playing", [](Json&) {}, Outcome::Playing, ""},
+        {"the success screen has not paid yet", [](Json& s) { Show(s, "LevelSuccess"); }, Outcome::Playing, ""},
+        {"paid: the stored level id moved on", [](Json& s) { s["level_id"] = 2; }, Outcome::Won, ""},
+        {"the player died", [](Json& s) { s["player"]["dead"] = true; }, Outcome::Lost, "the player died"},
+        {"the fail screen", [](Json& s) { Show(s, "LevelFail"); }, Outcome::Lost, "the player died"},
+        {"a level that could not be loaded", [](Json& s) { s["level_error"] = "LevelPrefabs/Level_4: no file"; },
+         Outcome::Lost, "the level could not be loaded: LevelPrefabs/Level_4: no file"},
+        {"between scenes there is no player", [](Json& s) { s["player"] = nullptr; }, Outcome::Playing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        c.Arrange(state);
+        const App::Bot::Outcome outcome = App::Bot::Judge(state, 1);
+        EXPECT_EQ(outcome.What, c.Expected);
+        EXPECT_EQ(outcome.Reason, c.Reason);
+    }
+}
+
+}  // namespace
