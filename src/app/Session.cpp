@@ -8,6 +8,7 @@
 #include "app/GameComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
+#include "engine/localization/Localization.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Haptics.h"
@@ -108,6 +109,17 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     session->_world->ProjectContainer().BindInstance<Engine::SceneLoader>(session->_loader.get());
     session->_world->ProjectContainer().BindInstance<Engine::Resources>(session->_resources.get());
     session->_world->GetSystem<Engine::AudioSystem>().Clips().Load(*session->_resources);
+    // The player's texts, app-wide like the loader; a table that does not load is one error, and the
+    // game goes on showing terms.
+    session->_world->ProjectContainer().BindSingle<Engine::Localization>(
+        [resources = session->_resources.get()](Engine::Di::Container&) {
+            auto localization = std::make_unique<Engine::Localization>();
+            std::string localizationError;
+            if (!localization->Load(*resources, Engine::Localization::DefaultLanguage, localizationError))
+                Engine::Log::Error(localizationError);
+            return localization;
+        });
+    session->_world->ProjectContainer().TryResolve<Engine::Localization>();
     // The interface lays itself out for the real screen (the window's, or the default portrait size).
     session->_world->GetSystem<Engine::UI::EventSystem>().SetScreenSize(
         static_cast<float>(Engine::Camera::ScreenWidth()), static_cast<float>(Engine::Camera::ScreenHeight()));

@@ -3,10 +3,12 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "levels/Level.h"
+#include "levels/Level1Tutorial.h"
 #include "levels/LevelFireManager.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
+#include "levels/TutorialController.h"
 
 namespace Game {
 
@@ -16,6 +18,8 @@ void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelSystem::LevelWave>("LevelWave");
     registry.Register<LevelSystem::LevelGenerator>("LevelGenerator");
     registry.Register<Managers::LevelFireManager>("LevelFireManager");
+    registry.Register<Tutorial::TutorialController>("TutorialController");
+    registry.Register<Tutorial::Level1Tutorial>("Level1Tutorial");
 }
 
 }  // namespace Game

@@ -17,6 +17,7 @@
 #include "hook/SwipeController.h"
 #include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
+#include "levels/TutorialController.h"
 #include "publisher/Analytics.h"
 #include "startup/ConstValues.h"
 #include "startup/GameManager.h"
@@ -38,8 +39,9 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
     if (_mainCamera) container.BindInstance<Engine::Camera>(_mainCamera);
 
     // The scene's singletons, in a fixed order, found in the hierarchy whether active or not. The
-    // tutorial joins at the head of the list, the skin controllers after the virtual camera.
+    // tutorial banner heads the list; the skin controllers join after the virtual camera.
     const Engine::Scene& scene = *GetScene();
+    Engine::BindFromHierarchy<Tutorial::TutorialController>(container, scene);
     Engine::BindFromHierarchy<Hook::HookController>(container, scene);
     Engine::BindFromHierarchy<Hook::HookBehaviour>(container, scene);
     Engine::BindFromHierarchy<Helpers::UI::Dimmer>(container, scene);
