@@ -1,6 +1,7 @@
 // Automation.cpp -- command dispatch and the state dump.
 #include "app/Automation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -134,7 +135,17 @@ std::string Automation::Handle(std::string_view line) {
         _session.StepFrames(static_cast<int64_t>(std::ceil(value * 60 - 1e-9)));
         return Success();
     }
-    if (cmd == "state") return State();
+    if (cmd == "state") {
+        auto keys = command.find("keys");
+        if (keys == command.end()) return State();
+        std::vector<std::string> wanted;
+        if (keys->is_array())
+            for (const Json& key : *keys)
+                if (key.is_string()) wanted.push_back(key.get<std::string>());
+        if (!keys->is_array() || wanted.size() != keys->size())
+            return Failure("state \"keys\" must be a list of member names (strings)");
+        return State(&wanted);
+    }
     if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
         Engine::Vector2 point;
         if (!ReadPoint(command, "x", "y", point)) return Failure(cmd + " needs \"x\" and \"y\" (numbers, pixels)");
@@ -222,7 +233,13 @@ std::string Automation::Handle(std::string_view line) {
     return Failure("unknown command '" + cmd + "'");
 }
 
-std::string Automation::State() const {
+std::string Automation::State(const std::vector<std::string>* keys) const {
+    const auto wants = [keys](std::initializer_list<const char*> names) {
+        if (!keys) return true;
+        for (const char* name : names)
+            if (std::find(keys->begin(), keys->end(), name) != keys->end()) return true;
+        return false;
+    };
     Engine::World& world = _session.World();
     const int levelId = Helpers::BNUtils::GetLevelId();
     Json state;
@@ -233,29 +250,45 @@ std::string Automation::State() const {
     state["scene"] = world.ActiveScene().Name();
     state["level_id"] = levelId;
     state["level_index"] = Game::LevelIndexFromLevelId(levelId);
-    const char* userDataKey = Game::User::UserDataManager::StorageKey;
-    state["user_data"] = Engine::PlayerPrefs::HasKey(userDataKey) ? Json(Engine::PlayerPrefs::GetString(userDataKey))
-                                                                   : Json(nullptr);
-    state["log"] = Engine::Log::Recent(LogLinesInState);
-    Json analytics = Json::array();
-    for (const auto& record : Publisher::Analytics::Events())
-        analytics.push_back(Json{{"event", record.Event}, {"level", record.Level}});
-    state["analytics"] = analytics;
-    Json groups = Json::object();
-    for (const auto& test : Publisher::ABTests::KnownTests())
-        groups[test.Name] = Publisher::Analytics::GetGroupForABTest(test.Name);
-    state["ab"] = groups;
-    const auto& ads = Publisher::AdManager::Instance();
-    state["ads"] = Json{{"available", ads.IsRewardedAdAvailable()}, {"shown", ads.ShownPlacements()}};
-    Json sounds = Json::array();
-    if (const auto* audio = world.FindSystem<Engine::AudioSystem>())
-        for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
-    state["sounds"] = sounds;
-    AddLevelState(state);
-    AddHookLoopState(state);
-    Json links = Json::array();
-    for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
-    state["links"] = links;
+    if (wants({"user_data"})) {
+        const char* userDataKey = Game::User::UserDataManager::StorageKey;
+        state["user_data"] = Engine::PlayerPrefs::HasKey(userDataKey)
+                                 ? Json(Engine::PlayerPrefs::GetString(userDataKey))
+                                 : Json(nullptr);
+    }
+    if (wants({"log"})) state["log"] = Engine::Log::Recent(LogLinesInState);
+    if (wants({"analytics"})) {
+        Json analytics = Json::array();
+        for (const auto& record : Publisher::Analytics::Events())
+            analytics.push_back(Json{{"event", record.Event}, {"level", record.Level}});
+        state["analytics"] = analytics;
+    }
+    if (wants({"ab"})) {
+        Json groups = Json::object();
+        for (const auto& test : Publisher::ABTests::KnownTests())
+            groups[test.Name] = Publisher::Analytics::GetGroupForABTest(test.Name);
+        state["ab"] = groups;
+    }
+    if (wants({"ads"})) {
+        const auto& ads = Publisher::AdManager::Instance();
+        state["ads"] = Json{{"available", ads.IsRewardedAdAvailable()}, {"shown", ads.ShownPlacements()}};
+    }
+    if (wants({"sounds"})) {
+        Json sounds = Json::array();
+        if (const auto* audio = world.FindSystem<Engine::AudioSystem>())
+            for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
+        state["sounds"] = sounds;
+    }
+    if (wants({"waves", "obstacles", "level_error", "views"})) AddLevelState(state);
+    if (wants({"hooks", "player", "haptics"})) AddHookLoopState(state, wants({"haptics"}));
+    if (wants({"links"})) {
+        Json links = Json::array();
+        for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
+        state["links"] = links;
+    }
+    if (keys)
+        for (auto it = state.begin(); it != state.end();)
+            it = (it.key() == "ok" || wants({it.key().c_str()})) ? std::next(it) : state.erase(it);
     return Answer(state);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -29,10 +30,13 @@ public:
     int Run(std::istream& in, std::ostream& out);
 
 private:
-    std::string State() const;
+    /// The whole state, or with `keys` only those members (and "ok"): a caller that polls often skips
+    /// the parts it never reads.
+    std::string State(const std::vector<std::string>* keys = nullptr) const;
     void AddLevelState(nlohmann::ordered_json& state) const;
-    /// "hooks", "player" and "haptics" (the pulses played since the last state).
-    void AddHookLoopState(nlohmann::ordered_json& state) const;
+    /// "hooks", "player" and, with `haptics`, "haptics" (the pulses played since the last state that
+    /// asked for them).
+    void AddHookLoopState(nlohmann::ordered_json& state, bool haptics) const;
     /// Where a tap at the named object lands: its first active node of that name, at its collider's
     /// centre when it has one (a character's node sits at its feet), else at its position.
     bool ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const;

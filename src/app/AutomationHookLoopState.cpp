@@ -42,7 +42,7 @@ Engine::Node* FindActiveNode(Engine::Node& node, const std::string& name) {
 
 }  // namespace
 
-void Automation::AddHookLoopState(Json& state) const {
+void Automation::AddHookLoopState(Json& state, bool haptics) const {
     Engine::World& world = _session.World();
     Json hooks = Json::array();
     if (const auto* behaviour = world.FindObjectOfType<Game::Hook::HookBehaviour>(true)) {
@@ -59,9 +59,10 @@ void Automation::AddHookLoopState(Json& state) const {
         state["player"] = Json{{"health", player->Health}, {"dead", player->IsDead}, {"idle_timer", player->PlayerIdleTimer}};
     else
         state["player"] = nullptr;
-    Json haptics = Json::array();
-    for (Engine::HapticPulse pulse : Engine::Haptics::TakeRecent()) haptics.push_back(Engine::HapticPulseName(pulse));
-    state["haptics"] = haptics;
+    if (!haptics) return;
+    Json pulses = Json::array();
+    for (Engine::HapticPulse pulse : Engine::Haptics::TakeRecent()) pulses.push_back(Engine::HapticPulseName(pulse));
+    state["haptics"] = pulses;
 }
 
 Engine::Vector3 Automation::AimPoint(const Engine::Node& node) {

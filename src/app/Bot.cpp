@@ -17,6 +17,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The members of the state the bot reads; the rest is not even built.
+constexpr const char* LookCommand =
+    R"({"cmd":"state","keys":["user_data","ab","waves","obstacles","views","hooks","player"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // The menu of each interface variant; whichever is shown starts the level.
@@ -268,12 +271,8 @@ Json Bot::Send(const std::string& command) {
 }
 
 Json Bot::Look() {
-    // The bot never reads the log, the analytics, the sounds or the haptics: they are dropped while parsing.
-    const auto unread = [](int depth, Json::parse_event_t event, Json& parsed) {
-        return depth != 1 || event != Json::parse_event_t::key ||
-               (parsed != "log" && parsed != "analytics" && parsed != "sounds" && parsed != "haptics");
-    };
-    Json state = Json::parse(_automation.Handle(R"({"cmd":"state"})"), unread, false);
+    // Only what the bot reads: the log, the analytics, the sounds and the haptics are never built.
+    Json state = Json::parse(_automation.Handle(LookCommand), nullptr, false);
     return state.is_object() ? state : Json::object();
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Automation.h"
+#include "engine/platform/Haptics.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -72,6 +73,23 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
 
     EXPECT_EQ(Send(R"({"cmd":"wait","seconds":1})")["ok"], true);
     EXPECT_EQ(Send(R"({"cmd":"state"})")["frame"], 62);
+}
+
+TEST_F(AutomationTest, StateKeysChooseTheMembersAndLeaveUnaskedPulsesForLater) {
+    Send(R"({"cmd":"step","frames":2})");
+    Engine::Haptics::Play(Engine::HapticPulse::Heavy);
+    const auto some = Send(R"({"cmd":"state","keys":["hooks","level_id"]})");
+    EXPECT_EQ(some["ok"], true);
+    EXPECT_TRUE(some.contains("hooks") && some.contains("level_id"));
+    for (const char* absent : {"log", "obstacles", "views", "user_data", "haptics", "analytics"})
+        EXPECT_FALSE(some.contains(absent)) << absent;
+    EXPECT_EQ(Send(R"({"cmd":"state","keys":["haptics"]})")["haptics"], nlohmann::json::array({"heavy"}))
+        << "a state that did not ask for the pulses must not have consumed them";
+    for (const char* bad : {R"({"cmd":"state","keys":"hooks"})", R"({"cmd":"state","keys":["hooks",3]})"}) {
+        const auto answer = Send(bad);
+        EXPECT_EQ(answer["ok"], false) << bad;
+        EXPECT_NE(answer["error"].get<std::string>().find("keys"), std::string::npos);
+    }
 }
 
 TEST_F(AutomationTest, PublisherCommandsTakeEffect) {
