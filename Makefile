@@ -1,5 +1,5 @@
 # The two everyday commands: `make play` and `make test`. Everything else is optional.
-.PHONY: play test bootstrap debug release asan asan-test bench clean
+.PHONY: play test bootstrap debug release asan asan-test bench levels clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -30,6 +30,12 @@ asan-test: asan
 
 bench: release
 	build/release/grapnel_bench
+
+# The level files: they must be exactly what the generator writes from tools/levels/ (REGENERATE=1
+# rewrites them first), every one must pass the validator, and the bot must win them all.
+levels: release
+	cmake --build --preset release --target $(if $(REGENERATE),levels_regenerate,levels_check)
+	@bash tools/play-levels.sh build/release/grapnel data/levels
 
 clean:
 	rm -rf build

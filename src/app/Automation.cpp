@@ -286,9 +286,13 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
         for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
         state["links"] = links;
     }
+    // The cheap members above always come; of the sections built together only the asked ones stay.
+    constexpr const char* Always[] = {"ok", "time", "frame", "screen_size", "scene", "level_id", "level_index"};
     if (keys)
-        for (auto it = state.begin(); it != state.end();)
-            it = (it.key() == "ok" || wants({it.key().c_str()})) ? std::next(it) : state.erase(it);
+        for (auto it = state.begin(); it != state.end();) {
+            const bool always = std::find(std::begin(Always), std::end(Always), it.key()) != std::end(Always);
+            it = (always || wants({it.key().c_str()})) ? std::next(it) : state.erase(it);
+        }
     return Answer(state);
 }
 

@@ -30,8 +30,9 @@ public:
     int Run(std::istream& in, std::ostream& out);
 
 private:
-    /// The whole state, or with `keys` only those members (and "ok"): a caller that polls often skips
-    /// the parts it never reads.
+    /// The whole state, or with `keys` only those members besides the cheap ones every answer has (ok,
+    /// time, frame, screen_size, scene, level_id, level_index): a caller that polls often skips the
+    /// parts it never reads.
     std::string State(const std::vector<std::string>* keys = nullptr) const;
     void AddLevelState(nlohmann::ordered_json& state) const;
     /// "hooks", "player" and, with `haptics`, "haptics" (the pulses played since the last state that

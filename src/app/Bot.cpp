@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 
 // The members of the state the bot reads; the rest is not even built.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","ab","waves","obstacles","views","hooks","player"]})";
+    R"({"cmd":"state","keys":["user_data","ab","waves","obstacles","level_error","views","hooks","player"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // The menu of each interface variant; whichever is shown starts the level.

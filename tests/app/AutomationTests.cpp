@@ -81,6 +81,8 @@ TEST_F(AutomationTest, StateKeysChooseTheMembersAndLeaveUnaskedPulsesForLater) {
     const auto some = Send(R"({"cmd":"state","keys":["hooks","level_id"]})");
     EXPECT_EQ(some["ok"], true);
     EXPECT_TRUE(some.contains("hooks") && some.contains("level_id"));
+    for (const char* always : {"time", "frame", "screen_size", "scene", "level_index"})
+        EXPECT_TRUE(some.contains(always)) << always;
     for (const char* absent : {"log", "obstacles", "views", "user_data", "haptics", "analytics"})
         EXPECT_FALSE(some.contains(absent)) << absent;
     EXPECT_EQ(Send(R"({"cmd":"state","keys":["haptics"]})")["haptics"], nlohmann::json::array({"heavy"}))

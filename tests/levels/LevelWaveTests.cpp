@@ -6,7 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/animation/AnimationComponents.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
+#include "hook/InGameDisplayComponents.h"
+#include "hook/SimplePath.h"
 #include "levels/LevelTestSupport.h"
 
 namespace {
@@ -207,20 +211,42 @@ TEST_F(LevelTest, AStartedWaveIsNeitherPreparedNorStartedAgain) {
 }
 
 TEST_F(LevelTest, TheShippedFirstLevelPlaysThroughWithoutThePlayer) {
-    std::ifstream shipped(std::filesystem::path(GRAPNEL_SOURCE_DATA_DIR) / "levels/Level_0.json", std::ios::binary);
+    // The shipped level is built from the game's prefabs (the rifleman), so the scratch data root gets
+    // them and the fixture's registry the component types they are made of.
+    const std::filesystem::path shippedData(GRAPNEL_SOURCE_DATA_DIR);
+    std::filesystem::copy(shippedData / "prefabs", _root / "prefabs", std::filesystem::copy_options::recursive);
+    std::ifstream shipped(shippedData / "levels/Level_0.json", std::ios::binary);
     ASSERT_TRUE(shipped);
     WriteFile("levels/Level_0.json", std::string(std::istreambuf_iterator<char>(shipped), {}));
+    Engine::Physics::RegisterComponents(_registry);
+    Engine::Physics::RegisterLayers();
+    Engine::RegisterAnimationComponents(_registry);
+    Game::Hook::RegisterInGameDisplayComponents(_registry);
     LoadPlayScene();
     ASSERT_NE(manager->CurrentLevel, nullptr) << manager->LoadError();
     manager->StartLevel();
-    ClearWave(0);
-    RunFor(1 + 0.5f + 0.4f + 4 + 0.1f);
-    EXPECT_LT(Engine::Vector3::Distance(Traveller(manager)->Position(), Engine::Vector3{0, 0, 20}), 1e-3f);
-    ASSERT_EQ(stageStartFrames.size(), 2u);
-    ClearWave(1);
+
+    // Wave by wave: kill what must die, then the stand-in runs the wave's path to the next one.
+    const size_t waveCount = manager->CurrentLevel->Waves().size();
+    ASSERT_GE(waveCount, 2u);
+    for (size_t id = 0; id < waveCount; ++id) {
+        LevelWave* wave = manager->CurrentLevel->CurrentWave;
+        ASSERT_EQ(wave->WaveId, static_cast<int>(id));
+        ASSERT_TRUE(wave->IsWaveStarted);
+        ASSERT_TRUE(wave->HasActiveObstacles()) << "wave " << id << " could never complete";
+        for (auto* obstacle : wave->GetActiveObstacles()) obstacle->Dead();
+        if (id + 1 == waveCount) break;
+        ASSERT_TRUE(wave->RunToNextWave && wave->RunPath) << "wave " << id << " leads nowhere";
+        const Engine::Vector3 nextStand = wave->RunPath->GetPoints().back();
+        RunFor(1 + LevelWave::LeaveDelay + LevelWave::TravelStartDelay + wave->RunPath->GetLength() / LevelWave::RunSpeed +
+               0.1f);
+        EXPECT_LT(Engine::Vector3::Distance(Traveller(manager)->Position(), nextStand), 1e-3f) << "after wave " << id;
+        ASSERT_EQ(stageStartFrames.size(), id + 2);
+    }
     RunFor(1.6f);
     EXPECT_EQ(levelCompleted, 1);
-    EXPECT_EQ(AnalyticsLines().size(), 4u);
+    EXPECT_EQ(levelFailed, 0);
+    EXPECT_EQ(AnalyticsLines().size(), 2 * waveCount) << "a start and a completion per wave";
 }
 
 }  // namespace

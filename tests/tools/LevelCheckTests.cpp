@@ -1,0 +1,203 @@
+// LevelCheckTests.cpp -- the level validator on broken levels: each fault named by file, place and field.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "levelcheck/LevelValidator.h"
+#include "tools/LevelDataFolder.h"
+
+namespace {
+
+using nlohmann::json;
+using Testing::LevelDataFolder;
+using Tools::LevelCheck::LevelReport;
+using Tools::LevelCheck::LevelValidator;
+
+json Point(double x, double z) { return {{"transform", {{"p", {x, 0, z}}}}}; }
+
+json Path(const std::string& name, const std::vector<std::pair<double, double>>& points) {
+    json children = json::array();
+    for (size_t i = 0; i < points.size(); ++i) {
+        json point = Point(points[i].first, points[i].second);
+        point["name"] = "P" + std::to_string(i);
+        children.push_back(point);
+    }
+    return {{"name", name}, {"components", {{{"type", "SimplePath"}}}}, {"children", children}};
+}
+
+json Rifleman(const std::string& name, double x, double z) {
+    json node = Point(x, z);
+    node["name"] = name;
+    node["prefab"] = "enemies/EnemyMan";
+    return node;
+}
+
+/// A playable two-wave level: two riflemen 10 and 11 ahead, a run to z = 12, one rifleman 10 ahead there.
+json GoodLevel() {
+    return {{"name", "Level_3"},
+            {"components", {{{"type", "Level"}}}},
+            {"children",
+             {{{"name", "Wave_0"},
+               {"components", {{{"type", "LevelWave"}, {"WaveId", 0}, {"RunToNextWave", true}, {"RunPath", "@Wave_0/RunPath"}}}},
+               {"children", {Rifleman("Rifleman_A", -1.5, 10), Rifleman("Rifleman_B", 1.5, 11), Path("RunPath", {{0, 0}, {0, 12}})}}},
+              {{"name", "Wave_1"},
+               {"components", {{{"type", "LevelWave"}, {"WaveId", 1}}}},
+               {"children", {Rifleman("Rifleman_C", 0, 22)}}}}}};
+}
+
+json& Wave(json& level, int position) { return level["children"][position]; }
+json& WaveComponent(json& level, int position) { return Wave(level, position)["components"][0]; }
+json& Child(json& level, int wave, int child) { return Wave(level, wave)["children"][child]; }
+void Override(json& rifleman, const std::string& field, json value) {
+    rifleman["overrides"]["components"]["EnemyMan"][field] = std::move(value);
+}
+
+/// Appends a third wave and gives the second a run path from `from` to z = 24.
+void AddThirdWave(json& level, double fromZ) {
+    WaveComponent(level, 1)["RunToNextWave"] = true;
+    WaveComponent(level, 1)["RunPath"] = "@Wave_1/RunPath";
+    Wave(level, 1)["children"].push_back(Path("RunPath", {{0, fromZ}, {0, 24}}));
+    level["children"].push_back({{"name", "Wave_2"},
+                                 {"components", {{{"type", "LevelWave"}, {"WaveId", 2}}}},
+                                 {"children", {Rifleman("Rifleman_D", 0, 34)}}});
+}
+
+class LevelCheck : public ::testing::Test {
+protected:
+    LevelReport CheckLevel(const json& level) {
+        data.WriteLevel("Level_3.json", level.dump(1));
+        return LevelValidator(data.Root()).Check(3);
+    }
+
+    LevelDataFolder data;
+};
+
+TEST_F(LevelCheck, PlayableLevelsPass) {
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Change;
+    };
+    const Case cases[] = {
+        {"as written", [](json&) {}},
+        {"a run path that starts within a centimetre of the stand point",
+         [](json& l) { Child(l, 0, 2)["children"][0]["transform"]["p"] = {0.005, 0, 0}; }},
+        {"riflemen exactly 8 and 16 ahead, at the road's edge",
+         [](json& l) {
+             Child(l, 0, 0)["transform"]["p"] = {-4, 0, 8};
+             Child(l, 0, 1)["transform"]["p"] = {4, 0, 16};
+         }},
+        {"a multi-hook pair within reach of each other",
+         [](json& l) {
+             Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10.5};
+             Override(Child(l, 0, 0), "MultipleHook", true);
+             Override(Child(l, 0, 1), "MultipleHook", true);
+         }},
+        {"a walker that ends its entry path in front of its wave",
+         [](json& l) {
+             Child(l, 1, 0)["transform"]["p"] = {6, 0, 26};
+             Override(Child(l, 1, 0), "StartPath", "@Wave_1/Walk");
+             Wave(l, 1)["children"].push_back(Path("Walk", {{1, 24.5}, {1, 22}}));
+         }},
+        {"three waves, each run path starting where the last one ended", [](json& l) { AddThirdWave(l, 12); }},
+    };
+    for (const Case& c : cases) {
+        json level = GoodLevel();
+        c.Change(level);
+        EXPECT_EQ(CheckLevel(level).Line(), "Level_3: ok") << c.Name;
+    }
+}
+
+TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Break;
+        /// The start of the first problem ("<where>: <field>: ...") and a part of what it says.
+        std::string Where;
+        std::string What;
+    };
+    const Case cases[] = {
+        {"no wave 0", [](json& l) { WaveComponent(l, 0)["WaveId"] = 2; }, "Level: LevelWave.WaveId: ",
+         "no active wave has id 0"},
+        {"a gap in the wave ids", [](json& l) { WaveComponent(l, 1)["WaveId"] = 2; }, "Level: LevelWave.WaveId: ",
+         "no active wave has id 1, so Wave_1 (id 2) and any later never play"},
+        {"two waves with one id", [](json& l) { WaveComponent(l, 1)["WaveId"] = 0; }, "Wave_1: LevelWave.WaveId: ",
+         "0 is also the id of Wave_0"},
+        {"a run path that starts elsewhere",
+         [](json& l) { Child(l, 0, 2)["children"][0]["transform"]["p"] = {0, 0, 3}; },
+         "Wave_0: LevelWave.RunPath (Wave_0/RunPath): ", "starts at (0, 0, 3), 3 from where the player stands (0, 0, 0)"},
+        {"a later run path that starts at the origin, not where the player arrived",
+         [](json& l) { AddThirdWave(l, 0); }, "Wave_1: LevelWave.RunPath (Wave_1/RunPath): ",
+         "starts at (0, 0, 0), 12 from where the player stands (0, 0, 12)"},
+        {"a wave without a run path that is not the last",
+         [](json& l) { WaveComponent(l, 0)["RunToNextWave"] = false; }, "Wave_0: LevelWave.RunToNextWave: ",
+         "not the last"},
+        {"a wave with no must-die obstacle",
+         [](json& l) { Override(Child(l, 1, 0), "MustDead", false); }, "Wave_1: MustDead: ", "never completes"},
+        {"a wave whose only must-die obstacle is switched off",
+         [](json& l) { Child(l, 1, 0)["active"] = false; }, "Wave_1: MustDead: ", "never completes"},
+        {"a reference to no node", [](json& l) { WaveComponent(l, 0)["RunPath"] = "@Wave_0/Run"; },
+         "/children/0/components/0/RunPath: ", "reference '@Wave_0/Run' does not resolve"},
+        {"a reference to a node without a path", [](json& l) { WaveComponent(l, 0)["RunPath"] = "@Wave_0/Rifleman_A"; },
+         "/children/0/components/0/RunPath: ", "has no component 'SimplePath'"},
+        {"a component type the game does not know",
+         [](json& l) { l["components"].push_back({{"type", "NoSuchComponent"}}); }, "/components/1/type: ",
+         "unknown component type 'NoSuchComponent'"},
+        {"no Level on the root", [](json& l) { l["components"] = json::array(); }, "Level: components: ",
+         "no Level component"},
+        {"a rifleman off the road", [](json& l) { Child(l, 0, 0)["transform"]["p"] = {-4.5, 0, 10}; },
+         "Wave_0/Rifleman_A: transform: ", "stands at (-4.5, 0, 10), off the road"},
+        {"a rifleman too close to the stand point its wave is played from",
+         [](json& l) { Child(l, 1, 0)["transform"]["p"] = {0, 0, 14}; }, "Wave_1/Rifleman_C: transform: ",
+         "2 ahead of the player's stand point (0, 0, 12)"},
+        {"a walker whose entry path ends off the road",
+         [](json& l) {
+             Override(Child(l, 1, 0), "StartPath", "@Wave_1/Walk");
+             Wave(l, 1)["children"].push_back(Path("Walk", {{4.6, 22}}));
+         },
+         "Wave_1/Rifleman_C: transform: ", "stands at (4.6, 0, 22), off the road"},
+        {"riflemen within the hook's reach that are not one multi-hook group",
+         [](json& l) { Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10}; }, "Wave_0/Rifleman_A: MultipleHook: ",
+         "Rifleman_B stands 1.2 from it"},
+        {"a multi-hook rifleman with nobody in reach", [](json& l) { Override(Child(l, 1, 0), "MultipleHook", true); },
+         "Wave_1/Rifleman_C: MultipleHook: ", "no rifleman of Wave_1 stands within the hook's reach"},
+    };
+    for (const Case& c : cases) {
+        json level = GoodLevel();
+        c.Break(level);
+        const LevelReport report = CheckLevel(level);
+        ASSERT_FALSE(report.Ok()) << c.Name;
+        EXPECT_THAT(report.Line(), ::testing::StartsWith("Level_3: " + c.Where)) << c.Name;
+        EXPECT_THAT(report.Problems.front(), ::testing::HasSubstr(c.What)) << c.Name;
+    }
+}
+
+TEST_F(LevelCheck, TheWholeFolderIsReportedByLevelIndexThenStrayFiles) {
+    json broken = GoodLevel();
+    WaveComponent(broken, 0)["WaveId"] = 5;
+    data.WriteLevel("Level_10.json", GoodLevel().dump());
+    data.WriteLevel("Level_2.json", broken.dump());
+    data.WriteLevel("Level_07.json", GoodLevel().dump());
+    data.WriteLevel("notes.txt", "");
+
+    std::vector<std::string> lines;
+    for (const LevelReport& report : LevelValidator(data.Root()).CheckAll()) lines.push_back(report.Line());
+    EXPECT_THAT(lines, ::testing::ElementsAre(::testing::StartsWith("Level_2: Level: LevelWave.WaveId: "), "Level_10: ok",
+                                              ::testing::StartsWith("Level_07.json: not a level file"),
+                                              ::testing::StartsWith("notes.txt: not a level file")));
+}
+
+TEST_F(LevelCheck, SeveralFaultsOfOneLevelStayOnItsOneLine) {
+    json level = GoodLevel();
+    Child(level, 0, 0)["transform"]["p"] = {-4.5, 0, 10};
+    Override(Child(level, 1, 0), "MustDead", false);
+    const LevelReport report = CheckLevel(level);
+    ASSERT_EQ(report.Problems.size(), 2u);
+    EXPECT_THAT(report.Line(), ::testing::EndsWith(" (+1 more)"));
+}
+
+}  // namespace

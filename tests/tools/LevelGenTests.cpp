@@ -1,0 +1,270 @@
+// LevelGenTests.cpp -- the level generator: stable output equal to the committed files, the description's
+// checks, the formation rules, the tutorial switch, and generated levels that the validator passes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/StreetRules.h"
+#include "levelcheck/LevelValidator.h"
+#include "levelgen/ChapterGenerator.h"
+#include "levelgen/FormationLayout.h"
+#include "levelgen/JsonText.h"
+#include "tools/LevelDataFolder.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace Tools::LevelGen;
+namespace StreetRules = Tools::StreetRules;
+
+/// The parse or generation problem of a description, empty when it generates.
+std::string Problem(const json& description, const GeneratorOptions& options = {}) {
+    std::string error;
+    auto chapter = ChapterDescription::Parse(description, "test.json", error);
+    if (chapter && ChapterGenerator::Generate(*chapter, options, error)) return "";
+    return error;
+}
+
+std::vector<GeneratedFile> Generated(const json& description, const GeneratorOptions& options = {}) {
+    std::string error;
+    auto chapter = ChapterDescription::Parse(description, "test.json", error);
+    EXPECT_TRUE(chapter) << error;
+    if (!chapter) return {};
+    auto files = ChapterGenerator::Generate(*chapter, options, error);
+    EXPECT_TRUE(files) << error;
+    return files ? *files : std::vector<GeneratedFile>{};
+}
+
+/// One level of two waves: a lone rifleman 10 ahead, a run of 12, then a pair 10 ahead.
+json SmallChapter() {
+    return {{"levels",
+             {{{"level", 1},
+               {"waves",
+                {{{"formation", "single"}, {"riflemen", 1}, {"ahead", 10}, {"next", 12}},
+                 {{"formation", "pair"}, {"riflemen", 2}, {"ahead", 10}}}}}}}};
+}
+
+TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
+    GeneratorOptions options;
+    options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
+    std::string error;
+    const auto first = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    ASSERT_TRUE(first) << error;
+    const auto second = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_EQ(first->size(), second->size());
+    for (size_t i = 0; i < first->size(); ++i) {
+        EXPECT_EQ((*first)[i].FileName, (*second)[i].FileName);
+        EXPECT_EQ((*first)[i].Text, (*second)[i].Text) << (*first)[i].FileName;
+    }
+
+    const std::filesystem::path levels = std::filesystem::path(GRAPNEL_SOURCE_DATA_DIR) / "levels";
+    EXPECT_THAT(ChapterGenerator::Differences(*first, levels), ::testing::IsEmpty())
+        << "regenerate the level files with `make levels REGENERATE=1`";
+    // No level file is left over that the description does not make (a hand-made or renamed one).
+    std::set<std::string> made;
+    for (const GeneratedFile& file : *first) made.insert(file.FileName);
+    for (const auto& entry : std::filesystem::directory_iterator(levels))
+        EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path().filename() << " is not generated";
+}
+
+TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Break;
+        std::string Expected;
+    };
+    auto wave = [](json& d, int i) -> json& { return d["levels"][0]["waves"][i]; };
+    const Case cases[] = {
+        {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
+         "test.json: /levels/0/waves/0/formation: expected single, pair, line, wedge or cluster"},
+        {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
+         "test.json: /levels/0/waves/0/riflmen: unknown member"},
+        {"a group of three before the second rope",
+         [&](json& d) {
+             d["levels"][0]["level"] = 9;
+             wave(d, 1) = {{"formation", "pair"}, {"riflemen", 4}, {"groups", {3}}, {"ahead", 10}};
+         },
+         "test.json: /levels/0/waves/1/groups/0: a group holds 2 riflemen (3 only from level 10"},
+        {"groups larger than the wave", [&](json& d) { wave(d, 1)["groups"] = {2, 2}; },
+         "test.json: /levels/0/waves/1/groups: the groups hold 4 riflemen, the wave only 2"},
+        {"walkers in the first wave", [&](json& d) { wave(d, 0)["walkIn"] = 1; },
+         "test.json: /levels/0/waves/0/walkIn: the first wave's riflemen cannot walk in"},
+        {"more walkers than lone riflemen",
+         [&](json& d) {
+             wave(d, 1)["formation"] = "single";
+             wave(d, 1)["groups"] = {2};
+             wave(d, 1)["walkIn"] = 1;
+         },
+         "test.json: /levels/0/waves/1/walkIn: 1 is outside 0..0"},
+        {"a next stand point after the last wave", [&](json& d) { wave(d, 1)["next"] = 12; },
+         "test.json: /levels/0/waves/1/next: the last wave has no next stand point"},
+        {"no next stand point before the last wave", [&](json& d) { wave(d, 0).erase("next"); },
+         "test.json: /levels/0/waves/0/next: missing"},
+        {"a single wave", [&](json& d) { d["levels"][0]["waves"].erase(1); },
+         "test.json: /levels/0/waves: a level has 2 to 4 waves, not 1"},
+        {"a level described twice", [&](json& d) { d["levels"].push_back(d["levels"][0]); },
+         "test.json: /levels/1/level: level 1 is described twice"},
+        {"a pair of three", [&](json& d) { wave(d, 1)["riflemen"] = 3; },
+         "test.json: /levels/0/waves/1/formation: a pair does not fit 3 places"},
+        {"a wave too far ahead", [&](json& d) { wave(d, 0)["ahead"] = 20; },
+         "test.json: /levels/0/waves/0/ahead: 20 is outside 8..16"},
+        {"a line too wide for the road",
+         [&](json& d) { wave(d, 1) = {{"formation", "line"}, {"riflemen", 5}, {"ahead", 16}}; },
+         "/levels/0/waves/1: a rifleman would stand at (-5.20, 28.00), off the road"},
+        {"a rifleman at the frame's edge",
+         [&](json& d) { wave(d, 1) = {{"formation", "line"}, {"riflemen", 4}, {"ahead", 9}}; },
+         "/levels/0/waves/1: a rifleman would stand at (-3.90, 21.00), outside the camera's view"},
+        {"a wave right behind the previous one", [&](json& d) { wave(d, 0)["next"] = 4; },
+         "/levels/0/waves/1: the nearest rifleman stands 4.00 beyond the previous wave's furthest, under 6.00"},
+    };
+    ASSERT_EQ(Problem(SmallChapter()), "");
+    for (const Case& c : cases) {
+        json description = SmallChapter();
+        c.Break(description);
+        EXPECT_THAT(Problem(description), ::testing::HasSubstr(c.Expected)) << c.Name;
+    }
+}
+
+double Distance(const Spot& a, const Spot& b) { return std::hypot(a.X - b.X, a.Z - b.Z); }
+
+/// Every formation of every size that lays out at all keeps the rules the hook and the camera need.
+TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
+    const std::vector<std::vector<int>> groupings = {{}, {2}, {3}, {2, 2}, {3, 2}, {3, 3}, {2, 2, 2}};
+    const Formation formations[] = {Formation::Single, Formation::Pair, Formation::Line, Formation::Wedge,
+                                    Formation::Cluster};
+    constexpr double StandZ = 20;
+    for (Formation shape : formations) {
+        int laidOut = 0;
+        for (int riflemen = 1; riflemen <= ChapterDescription::MaxRiflemen; ++riflemen)
+            for (const std::vector<int>& groups : groupings) {
+                int grouped = 0;
+                for (int size : groups) grouped += size;
+                for (int walkIn = 0; walkIn <= riflemen - grouped; ++walkIn)
+                    for (double ahead = StreetRules::MinAhead; ahead <= StreetRules::MaxAhead; ahead += 2)
+                        for (bool mirrored : {false, true}) {
+                            WaveDescription wave;
+                            wave.Shape = shape;
+                            wave.Riflemen = riflemen;
+                            wave.Groups = groups;
+                            wave.WalkIn = walkIn;
+                            wave.Ahead = ahead;
+                            std::string error;
+                            const auto placed = FormationLayout::Lay(wave, StandZ, mirrored, error);
+                            if (!placed) continue;
+                            ++laidOut;
+                            const std::string name = std::string(FormationName(shape)) + " of " + std::to_string(riflemen) +
+                                                     ", " + std::to_string(groups.size()) + " groups, " +
+                                                     std::to_string(walkIn) + " walking, " + std::to_string(ahead) + " ahead";
+                            ASSERT_EQ(placed->size(), static_cast<size_t>(riflemen)) << name;
+                            int walkers = 0;
+                            for (size_t i = 0; i < placed->size(); ++i) {
+                                const Placement& one = (*placed)[i];
+                                const double x = one.Stand.X, forward = one.Stand.Z - StandZ;
+                                EXPECT_LE(std::abs(x), StreetRules::RoadHalfWidth) << name;
+                                EXPECT_GE(forward, StreetRules::MinAhead) << name;
+                                EXPECT_LE(forward, StreetRules::MaxAhead) << name;
+                                EXPECT_LE(std::abs(x), FormationLayout::ViewSlope * (forward + FormationLayout::CameraBack) -
+                                                           FormationLayout::ViewMargin + 1e-9)
+                                    << name;
+                                for (size_t j = i + 1; j < placed->size(); ++j) {
+                                    const Placement& other = (*placed)[j];
+                                    if (one.Group >= 0 && one.Group == other.Group) {
+                                        EXPECT_LE(Distance(one.Stand, other.Stand), StreetRules::MultiHookReach) << name;
+                                        continue;
+                                    }
+                                    EXPECT_GE(Distance(one.Stand, other.Stand), FormationLayout::MinApart) << name;
+                                    if (std::abs(one.Stand.Z - other.Stand.Z) > 1e-9)
+                                        EXPECT_GE(std::abs(one.Stand.X - other.Stand.X), FormationLayout::SightGap) << name;
+                                }
+                                if (!one.WalksIn) continue;
+                                ++walkers;
+                                EXPECT_EQ(one.Group, -1) << name << ": groups stand still";
+                                // Off the road on its own side, then the last leg straight at the player and
+                                // long enough that the walk's look-ahead leaves it facing -z.
+                                EXPECT_GE(std::abs(one.WalkStart.X), 5.0) << name;
+                                EXPECT_LE(std::abs(one.WalkStart.X), StreetRules::SidewalkOuterEdge) << name;
+                                EXPECT_TRUE(std::abs(x) < 1e-9 || (x > 0) == (one.WalkStart.X > 0)) << name;
+                                EXPECT_DOUBLE_EQ(one.WalkTurn.X, x) << name;
+                                const double lastLeg = one.WalkTurn.Z - one.Stand.Z;
+                                const double walk = Distance(one.WalkStart, one.WalkTurn) + lastLeg;
+                                EXPECT_GE(lastLeg, 0.2 * walk) << name;
+                            }
+                            EXPECT_EQ(walkers, walkIn) << name;
+                        }
+            }
+        EXPECT_GT(laidOut, 0) << FormationName(shape) << " never lays out";
+    }
+}
+
+TEST(LevelGen, TheTutorialScriptGoesOnTheTutorialLevelOnlyWhenAsked) {
+    json description = SmallChapter();
+    description["levels"][0]["tutorial"] = true;
+    description["levels"].push_back(SmallChapter()["levels"][0]);
+    description["levels"][1]["level"] = 2;
+    auto tutorialOn = [](const GeneratedFile& file) {
+        const json root = json::parse(file.Text);
+        return root["components"].back() == json{{"type", LevelWriter::TutorialComponent}};
+    };
+    GeneratorOptions options;
+    for (const GeneratedFile& file : Generated(description, options))
+        EXPECT_EQ(file.Text.find(LevelWriter::TutorialComponent), std::string::npos) << file.FileName;
+    options.Tutorial = true;
+    const auto files = Generated(description, options);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(tutorialOn(files[0]));
+    EXPECT_EQ(files[1].Text.find(LevelWriter::TutorialComponent), std::string::npos);
+}
+
+TEST(LevelGen, GeneratedLevelsPassTheValidator) {
+    // Every formation, groups of two and three, walkers and runs of different lengths, four waves deep.
+    const json description = {
+        {"levels",
+         {{{"level", 11},
+           {"waves",
+            {{{"formation", "wedge"}, {"riflemen", 4}, {"groups", {2}}, {"ahead", 12}, {"next", 15}},
+             {{"formation", "cluster"}, {"riflemen", 6}, {"groups", {3, 2}}, {"walkIn", 1}, {"ahead", 9}, {"next", 11.5}},
+             {{"formation", "line"}, {"riflemen", 4}, {"walkIn", 2}, {"ahead", 13}, {"next", 16}},
+             {{"formation", "pair"}, {"riflemen", 3}, {"groups", {2}}, {"walkIn", 1}, {"ahead", 8}}}}},
+          {{"level", 12},
+           {"waves",
+            {{{"formation", "single"}, {"riflemen", 3}, {"groups", {3}}, {"ahead", 15}, {"next", 20}},
+             {{"formation", "line"}, {"riflemen", 5}, {"groups", {2, 2}}, {"walkIn", 1}, {"ahead", 14}}}}}}}};
+    Testing::LevelDataFolder data;
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(ChapterGenerator::Write(Generated(description), data.Levels(), written, error)) << error;
+    ASSERT_EQ(written.size(), 2u);
+    for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
+        EXPECT_TRUE(report.Ok()) << report.Line();
+}
+
+TEST(LevelGen, TextLayoutIsFixed) {
+    const nlohmann::ordered_json value = {
+        {"name", "Root"},
+        {"numbers", {10.0, -0.0, 1.25, 3, -2.5}},
+        {"children", {{{"name", "Leaf"}, {"transform", {{"p", {0.0, 0.0, 12.0}}}}}}},
+        {"long", {{"a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}, {"b", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}}}};
+    EXPECT_EQ(JsonText::Format(value),
+              "{\n"
+              "  \"name\": \"Root\",\n"
+              "  \"numbers\": [10, 0, 1.25, 3, -2.5],\n"
+              "  \"children\": [\n"
+              "    {\"name\": \"Leaf\", \"transform\": {\"p\": [0, 0, 12]}}\n"
+              "  ],\n"
+              "  \"long\": {\n"
+              "    \"a\": \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\",\n"
+              "    \"b\": \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"\n"
+              "  }\n"
+              "}\n");
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// StreetRules.h -- where the city street lets riflemen stand and the player walk, shared by the level tools.
+#pragma once
+
+namespace Tools::StreetRules {
+
+// The player rig stands at the origin looking along +z when a level starts, and each run path carries
+// it on to the next wave's stand point.
+
+/// Riflemen stand on the road: |x| at most this (the road is 10 wide; the sidewalks are |x| 5..8).
+inline constexpr double RoadHalfWidth = 4.0;
+/// A rifleman walking in starts no further out than the sidewalks' outer edge.
+inline constexpr double SidewalkOuterEdge = 8.0;
+/// A wave's riflemen stand this far ahead (along +z) of the player's stand point, inclusive.
+inline constexpr double MinAhead = 8.0;
+inline constexpr double MaxAhead = 16.0;
+/// Hooking a multi-hook rifleman grabs the riflemen within this distance of it (ObstacleBase's radius).
+inline constexpr double MultiHookReach = 2.0;
+/// How close a run path's first point must be to where the player stands.
+inline constexpr double StandTolerance = 0.01;
+/// The first level id whose player has a second rope: groups of three are fair from here on.
+inline constexpr int SecondRopeLevel = 10;
+
+}  // namespace Tools::StreetRules

@@ -1,0 +1,195 @@
+// LevelRules.cpp -- wave ids, completion, the player's route and where riflemen stand.
+#include "levelcheck/LevelRules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "common/StreetRules.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Node.h"
+#include "hook/SimplePath.h"
+#include "levels/ActiveComponents.h"
+#include "levels/Level.h"
+#include "levels/LevelWave.h"
+#include "obstacles/EnemyMan.h"
+#include "obstacles/ObstacleBase.h"
+
+namespace Tools::LevelCheck {
+
+static_assert(StreetRules::MultiHookReach == Game::Obstacles::ObstacleBase::MultiHookRadius,
+              "the level tools' hook reach must be the game's");
+
+namespace {
+
+using Engine::Vector3;
+using Game::LevelSystem::LevelWave;
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+std::string Text(const Vector3& v) { return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")"; }
+
+/// The node's path below the level's root ("Wave_1/Rifleman_1_2").
+std::string PathBelow(const Engine::Node& node, const Engine::Node& root) {
+    std::string path;
+    for (const Engine::Node* at = &node; at && at != &root; at = at->Parent())
+        path = at->Name() + (path.empty() ? "" : "/" + path);
+    return path.empty() ? "Level" : path;
+}
+
+struct Rifleman {
+    const Game::Enemy::EnemyMan* Enemy;
+    std::string Name;
+    Vector3 Stand;
+};
+
+class Checker {
+public:
+    explicit Checker(const Engine::Node& root) : _root(root) {}
+
+    std::vector<std::string> Run() {
+        if (!_root.GetComponent<Game::LevelSystem::Level>())
+            Add("Level", "components", "the root node has no Level component");
+        const std::vector<LevelWave*> playable = PlayableWaves();
+        Vector3 stand = Vector3::Zero();
+        for (size_t i = 0; i < playable.size(); ++i) CheckWave(*playable[i], i + 1 == playable.size(), stand);
+        return _problems;
+    }
+
+private:
+    void Add(const std::string& where, const std::string& field, const std::string& what) {
+        _problems.push_back(where + ": " + field + ": " + what);
+    }
+    std::string Where(const Engine::Node& node) const { return PathBelow(node, _root); }
+
+    /// The waves that play, by id: 0, 1, ... up to the first missing id.
+    std::vector<LevelWave*> PlayableWaves() {
+        std::vector<LevelWave*> waves;
+        Game::LevelSystem::CollectActiveComponents(_root, waves);
+        std::map<int, LevelWave*> byId;
+        for (LevelWave* wave : waves) {
+            auto [first, added] = byId.emplace(wave->WaveId, wave);
+            if (!added)
+                Add(Where(wave->GetNode()), "LevelWave.WaveId",
+                    std::to_string(wave->WaveId) + " is also the id of " + Where(first->second->GetNode()) +
+                        ", which plays instead; this wave never plays");
+            else if (wave->WaveId < 0)
+                Add(Where(wave->GetNode()), "LevelWave.WaveId", std::to_string(wave->WaveId) + " never plays (ids start at 0)");
+        }
+        std::vector<LevelWave*> playable;
+        for (int id = 0; byId.count(id); ++id) playable.push_back(byId[id]);
+        if (playable.empty()) {
+            Add("Level", "LevelWave.WaveId", "no active wave has id 0, so the level cannot start");
+        } else if (byId.rbegin()->first >= static_cast<int>(playable.size())) {
+            const LevelWave* stranded = byId.upper_bound(static_cast<int>(playable.size()))->second;
+            Add("Level", "LevelWave.WaveId",
+                "no active wave has id " + std::to_string(playable.size()) + ", so " + Where(stranded->GetNode()) +
+                    " (id " + std::to_string(stranded->WaveId) + ") and any later never play");
+        }
+        return playable;
+    }
+
+    void CheckWave(const LevelWave& wave, bool last, Vector3& stand) {
+        const Engine::Node& node = wave.GetNode();
+        const std::string where = Where(node);
+        std::vector<Game::Obstacles::ObstacleBase*> obstacles;
+        Game::LevelSystem::CollectActiveComponents(node, obstacles);
+        bool mustDie = false;
+        for (const auto* obstacle : obstacles) mustDie = mustDie || obstacle->MustDead;
+        if (!mustDie) Add(where, "MustDead", "no active obstacle of the wave must die, so the wave never completes");
+
+        CheckRiflemen(node, stand);
+
+        if (!last && !wave.RunToNextWave)
+            Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
+        else if (!last && !wave.RunPath)
+            Add(where, "LevelWave.RunPath", "empty on a wave that is not the last: the player never reaches the next one");
+        if (!wave.RunToNextWave || !wave.RunPath) return;
+        const std::vector<Vector3> points = wave.RunPath->GetPoints();
+        const std::string field = "LevelWave.RunPath (" + Where(wave.RunPath->GetNode()) + ")";
+        if (points.empty()) {
+            Add(where, field, "the path has no points");
+            return;
+        }
+        const float off = Vector3::Distance(points.front(), stand);
+        if (off > StreetRules::StandTolerance)
+            Add(where, field,
+                "starts at " + Text(points.front()) + ", " + Number(off) + " from where the player stands " + Text(stand));
+        stand = points.back();
+    }
+
+    void CheckRiflemen(const Engine::Node& wave, const Vector3& stand) {
+        std::vector<Game::Enemy::EnemyMan*> enemies;
+        Game::LevelSystem::CollectActiveComponents(wave, enemies);
+        std::vector<Rifleman> riflemen;
+        for (const auto* enemy : enemies) {
+            const std::string where = Where(enemy->GetNode());
+            Vector3 at = enemy->GetNode().Position();
+            if (enemy->StartPath) {
+                const std::vector<Vector3> walk = enemy->StartPath->GetPoints();
+                if (walk.empty()) {
+                    Add(where, "EnemyMan.StartPath", "the entry path has no points");
+                    continue;
+                }
+                const double ahead = at.z - stand.z;
+                if (std::abs(at.x) > StreetRules::SidewalkOuterEdge || ahead < 0)
+                    Add(where, "transform",
+                        "starts its walk at " + Text(at) + ", not on the street ahead of the player " + Text(stand));
+                at = walk.back();
+            }
+            CheckStand(where, at, stand);
+            riflemen.push_back({enemy, enemy->GetNode().Name(), at});
+        }
+        CheckGroups(riflemen, wave);
+    }
+
+    void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {
+        const std::string field = "transform";
+        if (std::abs(at.x) > StreetRules::RoadHalfWidth)
+            Add(where, field, "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
+        const double ahead = at.z - stand.z;
+        if (ahead < StreetRules::MinAhead || ahead > StreetRules::MaxAhead)
+            Add(where, field,
+                "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
+                    ", outside " + Number(StreetRules::MinAhead) + ".." + Number(StreetRules::MaxAhead));
+    }
+
+    /// Hooking a multi-hook rifleman grabs every rifleman within reach, so a group is all-or-nothing.
+    void CheckGroups(const std::vector<Rifleman>& riflemen, const Engine::Node& wave) {
+        for (const Rifleman& one : riflemen) {
+            const Rifleman* nearest = nullptr;
+            float nearestDistance = 0;
+            for (const Rifleman& other : riflemen) {
+                if (&other == &one) continue;
+                const float distance = Vector3::Distance(one.Stand, other.Stand);
+                if (distance <= StreetRules::MultiHookReach && (!nearest || distance < nearestDistance)) {
+                    nearest = &other;
+                    nearestDistance = distance;
+                }
+            }
+            const std::string where = Where(one.Enemy->GetNode());
+            if (nearest && !one.Enemy->MultipleHook)
+                Add(where, "MultipleHook",
+                    "false, yet " + nearest->Name + " stands " + Number(nearestDistance) +
+                        " from it, within the hook's reach: the two must be one multi-hook group or stand apart");
+            else if (!nearest && one.Enemy->MultipleHook)
+                Add(where, "MultipleHook", "true, but no rifleman of " + Where(wave) + " stands within the hook's reach");
+        }
+    }
+
+    const Engine::Node& _root;
+    std::vector<std::string> _problems;
+};
+
+}  // namespace
+
+std::vector<std::string> LevelRules::Check(const Engine::Node& root) { return Checker(root).Run(); }
+
+}  // namespace Tools::LevelCheck

@@ -1,0 +1,77 @@
+// ChapterDescription.h -- the readable description of a chapter's levels that the generator turns into level files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Tools::LevelGen {
+
+/// How a wave's riflemen are arranged in front of the player.
+enum class Formation {
+    /// One rifleman straight ahead.
+    Single,
+    /// Two side by side.
+    Pair,
+    /// A row across the street.
+    Line,
+    /// An arrowhead: the tip nearest, the wings further back and wider.
+    Wedge,
+    /// Two staggered rows, the back row standing in the front row's gaps.
+    Cluster,
+};
+
+/// One wave: who stands where and how far the player runs afterwards. Distances are in units along +z.
+struct WaveDescription {
+    Formation Shape = Formation::Single;
+    int Riflemen = 1;
+    /// Sizes of the multi-hook groups (2, or 3 from the second rope's level on): each group stands
+    /// together, closer than the hook's reach, and hooking one of it grabs the others. The riflemen not
+    /// in a group stand alone.
+    std::vector<int> Groups;
+    /// How many of the lone riflemen walk in from the sidewalk when the wave starts (the outermost).
+    int WalkIn = 0;
+    /// What one hit of these riflemen takes from the player at level 1 (the game scales it per level).
+    double Damage = 20;
+    /// From the player's stand point to the formation's front row.
+    double Ahead = 10;
+    /// From this wave's stand point to the next one's; 0 on the last wave.
+    double Next = 0;
+    /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
+    std::string Pointer;
+};
+
+struct LevelDescription {
+    /// The level id as the player sees it (1 for the first); the file is Level_<Level - 1>.json.
+    int Level = 1;
+    /// The first level teaches the game: its level object carries the tutorial script.
+    bool Tutorial = false;
+    std::vector<WaveDescription> Waves;
+    std::string Pointer;
+};
+
+/// Parsed and checked: every level has 2..4 waves, every wave its riflemen, groups that fit them, and
+/// a distance to the next stand point exactly when it is not the last wave.
+struct ChapterDescription {
+    static constexpr int MinWaves = 2;
+    static constexpr int MaxWaves = 4;
+    static constexpr int MaxRiflemen = 6;
+
+    std::vector<LevelDescription> Levels;
+
+    /// The description from its JSON; nullopt and "<origin>: <JSON pointer>: <what is wrong>" in
+    /// `error` when it is malformed. Unknown members are refused, so a misspelt one is never ignored.
+    static std::optional<ChapterDescription> Parse(const nlohmann::json& json, const std::string& origin,
+                                                   std::string& error);
+};
+
+/// Whether the formation takes `places` places (a group or a lone rifleman each): a single one, a pair
+/// two, the others at least two.
+bool FormationFits(Formation shape, int places);
+
+/// "single", "pair", ...; the name the description uses.
+const char* FormationName(Formation formation);
+
+}  // namespace Tools::LevelGen

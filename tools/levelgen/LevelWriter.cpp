@@ -1,0 +1,103 @@
+// LevelWriter.cpp -- waves, riflemen, entry walks and run paths of a generated level.
+#include "levelgen/LevelWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "levelgen/FormationLayout.h"
+
+namespace Tools::LevelGen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// Positions are written to the centimetre, so the files hold no floating-point noise.
+double Rounded(double value) { return std::round(value * 100) / 100; }
+
+Json Point(const Spot& spot) { return Json::array({Rounded(spot.X), 0.0, Rounded(spot.Z)}); }
+
+/// A SimplePath: the points are its children, in order.
+Json PathNode(const std::string& name, const std::vector<Spot>& points) {
+    Json children = Json::array();
+    for (size_t i = 0; i < points.size(); ++i)
+        children.push_back({{"name", "P" + std::to_string(i)}, {"transform", {{"p", Point(points[i])}}}});
+    return {{"name", name}, {"components", Json::array({{{"type", "SimplePath"}}})}, {"children", children}};
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+}  // namespace
+
+std::string LevelWriter::LevelName(int level) { return "Level_" + std::to_string(level - 1); }
+
+std::optional<Json> LevelWriter::Build(const LevelDescription& level, const GeneratorOptions& options,
+                                       std::string& error) {
+    Json components = Json::array({{{"type", "Level"}}, {{"type", "LevelGenerator"}}});
+    if (options.Tutorial && level.Tutorial) components.push_back({{"type", TutorialComponent}});
+
+    Json waves = Json::array();
+    double standZ = 0;
+    double previousFurthest = -std::numeric_limits<double>::infinity();
+    for (size_t w = 0; w < level.Waves.size(); ++w) {
+        const WaveDescription& wave = level.Waves[w];
+        const std::string waveName = "Wave_" + std::to_string(w);
+        // Alternate the sides from wave to wave and level to level, so formations do not all lean one way.
+        const bool mirrored = (level.Level + w) % 2 == 1;
+        auto placements = FormationLayout::Lay(wave, standZ, mirrored, error);
+        if (!placements) return std::nullopt;
+
+        double nearest = std::numeric_limits<double>::infinity(), furthest = -nearest;
+        for (const Placement& placement : *placements) {
+            nearest = std::min(nearest, placement.Stand.Z);
+            furthest = std::max(furthest, placement.Stand.Z);
+        }
+        if (nearest - previousFurthest < WaveSpacing) {
+            error = wave.Pointer + ": the nearest rifleman stands " + Number(nearest - previousFurthest) +
+                    " beyond the previous wave's furthest, under " + Number(WaveSpacing) +
+                    "; move this wave further ahead or the previous one's next stand point further";
+            return std::nullopt;
+        }
+        previousFurthest = furthest;
+
+        Json waveComponent = {{"type", "LevelWave"}, {"WaveId", static_cast<int>(w)}};
+        const bool last = w + 1 == level.Waves.size();
+        if (!last) {
+            waveComponent["RunToNextWave"] = true;
+            waveComponent["RunPath"] = "@" + waveName + "/RunPath";
+        }
+
+        Json children = Json::array();
+        Json walks = Json::array();
+        for (size_t r = 0; r < placements->size(); ++r) {
+            const Placement& placement = (*placements)[r];
+            const std::string name = "Rifleman_" + std::to_string(w) + "_" + std::to_string(r + 1);
+            Json fields = {{"Damage", wave.Damage}};
+            if (placement.Group >= 0) fields["MultipleHook"] = true;
+            if (placement.WalksIn) {
+                fields["StartPath"] = "@" + waveName + "/" + name + "_Walk";
+                walks.push_back(PathNode(name + "_Walk", {placement.WalkTurn, placement.Stand}));
+            }
+            children.push_back({{"name", name},
+                                {"prefab", RiflemanPrefab},
+                                {"transform", {{"p", Point(placement.WalksIn ? placement.WalkStart : placement.Stand)}}},
+                                {"overrides", {{"components", {{"EnemyMan", fields}}}}}});
+        }
+        for (Json& walk : walks) children.push_back(std::move(walk));
+        if (!last) {
+            const double nextZ = standZ + wave.Next;
+            children.push_back(PathNode("RunPath", {{0, standZ}, {0, nextZ}}));
+            standZ = nextZ;
+        }
+        waves.push_back({{"name", waveName}, {"components", Json::array({waveComponent})}, {"children", children}});
+    }
+    return Json{{"name", LevelName(level.Level)}, {"components", components}, {"children", waves}};
+}
+
+}  // namespace Tools::LevelGen

@@ -1,0 +1,38 @@
+// LevelWriter.h -- one described level as the level file's node tree.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "levelgen/ChapterDescription.h"
+
+namespace Tools::LevelGen {
+
+struct GeneratorOptions {
+    /// Put the tutorial script on the levels described with "tutorial": true. Off until the game
+    /// registers the "Level1Tutorial" component: a file naming an unknown component does not load.
+    bool Tutorial = false;
+};
+
+/// Builds "Level_<index>": a root with Level and LevelGenerator (and Level1Tutorial when asked), one
+/// "Wave_<id>" per wave holding its riflemen ("Rifleman_<wave>_<n>", instances of the rifleman prefab),
+/// the walkers' entry paths ("Rifleman_<wave>_<n>_Walk") and, on every wave but the last, the
+/// "RunPath" from this wave's stand point to the next. The player stands at the origin for wave 0.
+class LevelWriter {
+public:
+    static constexpr const char* RiflemanPrefab = "enemies/EnemyMan";
+    static constexpr const char* TutorialComponent = "Level1Tutorial";
+    /// A wave's nearest rifleman stands at least this far beyond the previous wave's furthest, so
+    /// bodies flung in one wave do not land on (and kill) the riflemen of the next before it starts.
+    static constexpr double WaveSpacing = 6.0;
+
+    /// The level's node tree, or nullopt and "<level pointer>...: <what is wrong>" in `error`.
+    static std::optional<nlohmann::ordered_json> Build(const LevelDescription& level, const GeneratorOptions& options,
+                                                       std::string& error);
+    /// "Level_<level - 1>".
+    static std::string LevelName(int level);
+};
+
+}  // namespace Tools::LevelGen
