@@ -13,7 +13,7 @@ using namespace PhysicsInternal;
 namespace {
 
 constexpr float AnchorErp = 0.8f;
-constexpr int JointIterations = 20;
+constexpr int JointIterations = 10;
 
 /// Bullet twists about each frame's x axis; the frames coincide at the rest pose.
 void FramesOf(const JointEntry& joint, btTransform& frameA, btTransform& frameB) {

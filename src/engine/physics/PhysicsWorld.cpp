@@ -470,6 +470,12 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     }
     PushNodes();
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnBeforePhysicsStep(fixedSeconds);
+    // A joint between two bodies that animation or game code moves holds nothing; the solver would still
+    // build its rows every step (a standing crowd's ragdoll joints are most of them).
+    for (JointEntry* joint : _joints)
+        if (joint->InSimulation)
+            joint->Constraint->setEnabled(joint->Body->Info.Motion == Mobility::Dynamic ||
+                                          joint->Connected->Info.Motion == Mobility::Dynamic);
     for (BodyEntry* body : _bodies) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     _native->Dynamics.stepSimulation(fixedSeconds, 1, fixedSeconds);
     // A kinematic body's velocity is worked out from its move at the start of the step.
