@@ -57,6 +57,15 @@ void LevelWave::StartWave() {
     if (_levelManager) _levelManager->StageStartEvent();
     if (Hook::HookBehaviour* hooks = _hookBehaviour.Get()) hooks->IsAvailable = true;
     if (_levelManager) _levelManager->OnStageStarted.Invoke();
+    // Its must-die obstacles may all be dead already (a body flung in the wave before crashed into them):
+    // no death would ever be reported again, so the wave is counted now and completes as usual.
+    if (_levelManager && HasMustDeadObstacles() && !HasActiveObstacles()) _levelManager->ObstacleDead();
+}
+
+bool LevelWave::HasMustDeadObstacles() const {
+    for (const Engine::Weak<ObstacleBase>& entry : AllObstacles)
+        if (ObstacleBase* obstacle = entry.Get(); obstacle && obstacle->MustDead) return true;
+    return false;
 }
 
 void LevelWave::Complete() {

@@ -67,7 +67,8 @@ public:
     void Initialize();
     /// WaveStart on every obstacle, unless the wave has already started.
     void PrepareWave();
-    /// Logs, reports the stage start, makes hooks available and raises OnStageStarted. Once.
+    /// Logs, reports the stage start, makes hooks available and raises OnStageStarted. Once. A wave whose
+    /// must-die obstacles all died before it started is counted at once, so it completes 1 s later.
     void StartWave();
     /// Logs, reports the stage, closes the hooks, raises OnStageCompleted and schedules the travel
     /// step. A second call does nothing.
@@ -76,6 +77,8 @@ public:
     std::vector<Game::Obstacles::ObstacleBase*> GetActiveObstacles() const;
     /// Whether GetActiveObstacles would return anything; allocates nothing.
     bool HasActiveObstacles() const;
+    /// Whether any listed obstacle must die, dead or alive.
+    bool HasMustDeadObstacles() const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -179,6 +179,19 @@ TEST_F(LevelTest, ARunPathWinsOverTheMarketPath) {
     EXPECT_LT(Engine::Vector3::Distance(Traveller(manager)->Position(), Engine::Vector3{0, 0, 20}), 1e-3f);
 }
 
+TEST_F(LevelTest, AWaveKilledOffBeforeItsStartStillCompletes) {
+    PlayLevel({{0}, {1}, {2, {Optional}}});
+    Obstacle(1, 0)->Dead();  // a body flung in wave 0 crashed into wave 1's only enemy
+    ClearWave(0);
+    RunFor(1.6f);
+    ASSERT_TRUE(Wave(1)->IsWaveStarted);
+    RunFor(1.6f);
+    EXPECT_TRUE(Wave(1)->WaveCompleted) << "nothing is left to die, so nothing would ever close it";
+    EXPECT_TRUE(Wave(2)->IsWaveStarted);
+    RunFor(3);
+    EXPECT_FALSE(Wave(2)->WaveCompleted) << "a wave with nothing that must die still waits";
+}
+
 TEST_F(LevelTest, ARouteWithoutPointsIsReportedAndSkipped) {
     WaveSpec noPath{0};
     noPath.RunToNextWave = true;  // and no RunPath
