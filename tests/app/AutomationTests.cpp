@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShippedSession.h"
 #include "app/Automation.h"
 #include "engine/platform/Haptics.h"
 #include "app/Session.h"
@@ -15,17 +16,9 @@ class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEcho(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("grapnel-automation-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        App::Options options;
-        options.Headless = true;
+        folder = Testing::FreshTestFolder("grapnel-automation");
+        App::Options options = Testing::ShippedDataOptions(folder, 3, LevelId());
         options.Automation = true;
-        options.DataDir = folder.string();
-        options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
-        options.Seed = 3;
-        options.Level = LevelId();
         options.AbOverrides = {{"ui_v0", 1}};
         std::string error;
         session = App::Session::Start(options, error);

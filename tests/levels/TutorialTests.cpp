@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShippedSession.h"
 #include "LevelTestSupport.h"
 #include "app/Options.h"
 #include "app/Session.h"
@@ -322,16 +323,8 @@ class ShippedTutorialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEcho(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("grapnel-tutorial-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        App::Options options;
-        options.Headless = true;
-        options.DataDir = folder.string();
-        options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
-        options.Seed = 5;
-        options.Level = 1;
+        folder = Testing::FreshTestFolder("grapnel-tutorial");
+        App::Options options = Testing::ShippedDataOptions(folder, 5, 1);
         options.AbOverrides = {{"ui_v0", 1}};
         std::string error;
         session = App::Session::Start(options, error);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShippedSession.h"
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
@@ -32,17 +33,9 @@ class ScreensLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Log::SetEcho(false);
-        folder = std::filesystem::temp_directory_path() /
-                 ("grapnel-screens-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        App::Options options;
-        options.Headless = true;
+        folder = Testing::FreshTestFolder("grapnel-screens");
+        App::Options options = Testing::ShippedDataOptions(folder, 3, 2);
         options.Automation = true;
-        options.DataDir = folder.string();
-        options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
-        options.Seed = 3;
-        options.Level = 2;
         options.AbOverrides = {{"ui_v0", 1}, {"next_button_v0", 1}};
         std::string error;
         session = App::Session::Start(options, error);
