@@ -14,6 +14,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Links.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -105,6 +106,9 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     session->_resources = std::make_unique<Engine::Resources>(session->_assetsFolder);
     session->_loader = std::make_unique<Engine::SceneLoader>(*session->_registry, *session->_resources);
     session->_world = std::make_unique<Engine::World>();
+    // Nobody sees a headless frame: the render system does not gather them (a renderer set later still
+    // gets its frames).
+    if (options.Headless) session->_world->GetSystem<Engine::RenderSystem>().SetGatherWithoutRenderer(false);
     // Run-time builders (the level manager) instantiate prefabs through the app's loader.
     session->_world->ProjectContainer().BindInstance<Engine::SceneLoader>(session->_loader.get());
     session->_world->ProjectContainer().BindInstance<Engine::Resources>(session->_resources.get());

@@ -74,6 +74,7 @@ RenderSystem::RenderSystem(World& world) : _world(world) {
 }
 
 void RenderSystem::RecordStepPoses() {
+    if (!Gathering()) return;
     // A registered renderer's ancestors are all active, so the lookup ignores activity and its answer
     // changes only with the structure of the tree.
     const bool restructured = _structureVersion != Node::StructureVersion();
@@ -148,7 +149,10 @@ void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
     renderer->_renderIndex = SIZE_MAX;
 }
 
+bool RenderSystem::Gathering() const { return _renderer != &_nullRenderer || _gatherWithoutRenderer; }
+
 void RenderSystem::OnRender() {
+    if (!Gathering()) return;
     RenderFrame& frame = _frame;
     frame.FrameNumber = _world.GetTime().FrameCount();
     frame.ScreenWidth = Camera::ScreenWidth();

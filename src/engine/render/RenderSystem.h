@@ -33,6 +33,9 @@ public:
     /// built-in null renderer.
     void SetRenderer(IRenderer* renderer) { _renderer = renderer ? renderer : &_nullRenderer; }
     IRenderer& Renderer() const { return *_renderer; }
+    /// Whether frames are gathered while no renderer is set (the built-in null renderer stands in). On by
+    /// default, so LastFrame can be inspected; a headless run that nobody looks at switches it off.
+    void SetGatherWithoutRenderer(bool gather) { _gatherWithoutRenderer = gather; }
 
     /// See Camera::Main.
     Camera* MainCamera() const;
@@ -72,6 +75,8 @@ private:
         Quaternion CurrentRotation;
     };
 
+    /// False while only the null renderer would receive the frame and nobody asked to gather it.
+    bool Gathering() const;
     /// Runs after every fixed step (the physics has written its poses by then).
     void RecordStepPoses();
     /// The mesh-to-world matrix moved back along the body's last step by 1 - alpha; unchanged for a
@@ -91,6 +96,7 @@ private:
     std::vector<RopeItem> _ropeItems;
     RenderFrame _frame;
     uint64_t _structureVersion = 0;
+    bool _gatherWithoutRenderer = true;
 };
 
 }  // namespace Engine

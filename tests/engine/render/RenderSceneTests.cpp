@@ -252,6 +252,21 @@ TEST(Material, TheMainTextureNamesAProceduralPatternDrawnInThePatternColour) {
     EXPECT_EQ(material.PatternColorValue(), Color::Red());
 }
 
+TEST_F(RenderSceneTest, AHeadlessRunGathersNothingUntilARendererIsSet) {
+    ASSERT_TRUE(Activate(std::string("[") + CameraAtOrigin + R"(,
+        { "name": "Box", "transform": { "p": [0, 0, 5] }, "components": [ { "type": "MeshRenderer" } ] }
+    ])")) << _error;
+    RenderSystem& system = _world.GetSystem<RenderSystem>();
+    const int64_t gathered = RenderOnce().FrameNumber;
+    system.SetGatherWithoutRenderer(false);
+    EXPECT_EQ(RenderOnce().FrameNumber, gathered) << "nobody would see the frame";
+    NullRenderer looking;
+    system.SetRenderer(&looking);
+    EXPECT_GT(RenderOnce().FrameNumber, gathered);
+    EXPECT_EQ(looking.FramesRendered(), 1) << "a renderer of its own always gets its frames";
+    EXPECT_EQ(DrawnNames(), std::vector<std::string>{"Box"});
+}
+
 TEST_F(RenderSceneTest, EveryRendererHasItsOwnMaterial) {
     ASSERT_TRUE(Activate(std::string("[") + CameraAtOrigin + R"(,
         { "name": "A", "transform": { "p": [0, 0, 5] }, "components": [ { "type": "MeshRenderer", "color": "#FF0000" } ] },
