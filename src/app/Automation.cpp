@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/ui/UILookup.h"
+#include "hook/HookBehaviour.h"
+#include "hook/PlayerController.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
@@ -91,6 +93,19 @@ bool ViewElementCentre(Engine::World& world, const std::string& viewName, const 
 }
 
 }  // namespace
+
+template <class T>
+T* Automation::Remembered<T>::Get(Engine::World& world) {
+    if (T* known = Found.Get()) return known;
+    T* found = world.FindObjectOfType<T>(true);
+    Found = found;
+    return found;
+}
+
+template struct Automation::Remembered<Game::UI::GameView>;
+template struct Automation::Remembered<Game::Managers::LevelManager>;
+template struct Automation::Remembered<Game::Hook::HookBehaviour>;
+template struct Automation::Remembered<Game::Controllers::PlayerController>;
 
 void Automation::Press(Engine::Vector2 position) { _session.World().GetSystem<Engine::PointerInput>().Press(position); }
 void Automation::Move(Engine::Vector2 position) { _session.World().GetSystem<Engine::PointerInput>().Move(position); }
@@ -300,7 +315,7 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
     Engine::World& world = _session.World();
     Json waves = Json::array();
     Json obstacles = Json::array();
-    auto* levelManager = world.FindObjectOfType<Game::Managers::LevelManager>(true);
+    auto* levelManager = _levelManager.Get(world);
     if (levelManager && levelManager->CurrentLevel) {
         for (const auto* wave : levelManager->CurrentLevel->Waves())
             waves.push_back(Json{{"id", wave->WaveId}, {"started", wave->IsWaveStarted}, {"completed", wave->WaveCompleted}});
@@ -336,7 +351,7 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
     state["obstacles"] = obstacles;
     state["level_error"] = levelManager ? Json(levelManager->LoadError()) : Json(nullptr);
     Json views = Json::array();
-    if (auto* gameView = world.FindObjectOfType<Game::UI::GameView>(true)) {
+    if (auto* gameView = _gameView.Get(world)) {
         for (size_t i = 0; i < gameView->ViewCount(); ++i)
             if (const auto* view = gameView->ViewAt(i))
                 views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},

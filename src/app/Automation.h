@@ -7,11 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace Engine {
 class Node;
+class World;
+}  // namespace Engine
+namespace Game::Controllers {
+class PlayerController;
+}
+namespace Game::Hook {
+class HookBehaviour;
+}
+namespace Game::Managers {
+class LevelManager;
+}
+namespace Game::UI {
+class GameView;
 }
 
 namespace App {
@@ -50,8 +64,20 @@ private:
     /// Press, one frame, release, one frame.
     void Tap(Engine::Vector2 position);
 
+    /// The first T of the loaded scenes, remembered while it lives: a bot polls the state every few
+    /// frames, and each search walks the whole scene.
+    template <class T>
+    struct Remembered {
+        Engine::Weak<T> Found;
+        T* Get(Engine::World& world);
+    };
+
     Session& _session;
     bool _quit = false;
+    mutable Remembered<Game::UI::GameView> _gameView;
+    mutable Remembered<Game::Managers::LevelManager> _levelManager;
+    mutable Remembered<Game::Hook::HookBehaviour> _hookBehaviour;
+    mutable Remembered<Game::Controllers::PlayerController> _player;
 };
 
 }  // namespace App

@@ -45,7 +45,7 @@ Engine::Node* FindActiveNode(Engine::Node& node, const std::string& name) {
 void Automation::AddHookLoopState(Json& state, bool haptics) const {
     Engine::World& world = _session.World();
     Json hooks = Json::array();
-    if (const auto* behaviour = world.FindObjectOfType<Game::Hook::HookBehaviour>(true)) {
+    if (const auto* behaviour = _hookBehaviour.Get(world)) {
         for (const Game::Hook::Hook* hook : behaviour->Hooks()) {
             if (!hook) continue;
             const Game::Obstacles::ObstacleBase* held = hook->HookedObstacle;
@@ -55,7 +55,7 @@ void Automation::AddHookLoopState(Json& state, bool haptics) const {
         }
     }
     state["hooks"] = hooks;
-    if (const auto* player = world.FindObjectOfType<Game::Controllers::PlayerController>(true))
+    if (const auto* player = _player.Get(world))
         state["player"] = Json{{"health", player->Health}, {"dead", player->IsDead}, {"idle_timer", player->PlayerIdleTimer}};
     else
         state["player"] = nullptr;
