@@ -41,6 +41,31 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
 }
 
+/// A hit on `entry` at `fraction` of a query `length` long.
+RaycastHit MakeHit(ColliderEntry& entry, const btVector3& point, const btVector3& normal, btScalar fraction,
+                   float length) {
+    RaycastHit hit;
+    hit.Point = FromBullet(point);
+    hit.Normal = FromBullet(normal.normalized());
+    hit.Distance = fraction * length;
+    hit.Collider = entry.Owner;
+    hit.Rigidbody = RigidbodyOf(entry);
+    return hit;
+}
+
+/// Collecting them all, every hit joins `all`; else the hit becomes the nearest and its fraction the
+/// one Bullet clips the query to. Returns the fraction to clip to.
+btScalar Keep(const RaycastHit& hit, btScalar fraction, std::vector<RaycastHit>* all, RaycastHit& nearest,
+              btScalar& closest) {
+    if (all) {
+        AddHit(*all, hit);
+        return closest;
+    }
+    nearest = hit;
+    closest = fraction;
+    return closest;
+}
+
 struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 From, To;
     float Length = 0;
@@ -59,20 +84,10 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.Point = FromBullet(From.lerp(To, result.m_hitFraction));
-        hit.Normal = FromBullet(normal.normalized());
-        hit.Distance = result.m_hitFraction * Length;
-        hit.Collider = entry->Owner;
-        hit.Rigidbody = RigidbodyOf(*entry);
         m_collisionObject = result.m_collisionObject;
-        if (All) {
-            AddHit(*All, hit);
-            return m_closestHitFraction;
-        }
-        Nearest = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
+        const RaycastHit hit =
+            MakeHit(*entry, From.lerp(To, result.m_hitFraction), normal, result.m_hitFraction, Length);
+        return Keep(hit, result.m_hitFraction, All, Nearest, m_closestHitFraction);
     }
 };
 
@@ -94,20 +109,10 @@ struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
         const btVector3 normal =
             normalInWorldSpace ? result.m_hitNormalLocal
                                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.Point = FromBullet(result.m_hitPointLocal);  // Bullet fills it in world space
-        hit.Normal = FromBullet(normal.normalized());
-        hit.Distance = result.m_hitFraction * Length;
-        hit.Collider = entry->Owner;
-        hit.Rigidbody = RigidbodyOf(*entry);
         Found = true;
-        if (All) {
-            AddHit(*All, hit);
-            return m_closestHitFraction;
-        }
-        Nearest = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
+        // Bullet fills the "local" hit point in world space.
+        const RaycastHit hit = MakeHit(*entry, result.m_hitPointLocal, normal, result.m_hitFraction, Length);
+        return Keep(hit, result.m_hitFraction, All, Nearest, m_closestHitFraction);
     }
 };
 
