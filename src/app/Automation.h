@@ -1,8 +1,10 @@
 // Automation.h -- the QA interface: one JSON command per line in, one JSON answer per line out.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +33,33 @@ class GameView;
 namespace App {
 
 class Session;
+class Automation;
+
+/// One automation command: {"cmd":Name, <Arguments>…}, its help and the code that answers it.
+struct AutomationCommand {
+    const char* Name;       ///< the "cmd" member
+    const char* Arguments;  ///< the other members it reads, one word each ("x y"); some may be optional
+    const char* Help;       ///< one line for --help
+    /// Carries the command out and returns its answer (one line of JSON).
+    std::string (*Run)(Automation& automation, const nlohmann::ordered_json& command);
+};
 
 /// Every answer has "ok"; a failure adds "error" with a readable reason and the game goes on.
 class Automation {
 public:
     explicit Automation(Session& session) : _session(session) {}
+
+    /// Saves the current frame as a PNG at `path`; false with `error` filled when it cannot.
+    using ScreenshotTaker = std::function<bool(const std::string& path, std::string& error)>;
+    /// A run that draws frames installs this; without one "screenshot" answers that it needs a window.
+    void SetScreenshotTaker(ScreenshotTaker taker) { _takeScreenshot = std::move(taker); }
+
+    /// Every command, in the order --help lists them.
+    static std::span<const AutomationCommand> Commands();
+    /// The commands' part of --help.
+    static std::string CommandHelp();
+    /// The one-line text of an answer (bytes that are not UTF-8 are replaced, never thrown on).
+    static std::string Answer(const nlohmann::ordered_json& answer);
 
     /// Handles one command and returns its answer (one line of JSON, no newline).
     std::string Handle(std::string_view line);
@@ -74,6 +98,7 @@ private:
 
     Session& _session;
     bool _quit = false;
+    ScreenshotTaker _takeScreenshot;
     mutable Remembered<Game::UI::GameView> _gameView;
     mutable Remembered<Game::Managers::LevelManager> _levelManager;
     mutable Remembered<Game::Hook::HookBehaviour> _hookBehaviour;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,10 +36,26 @@ struct Options {
     std::optional<std::pair<int, int>> Levels;
 };
 
+/// One option of the command line: how it is written, what follows it, its --help entry and what it sets.
+struct OptionSpec {
+    const char* Name;       ///< "--frames"
+    const char* Arguments;  ///< placeholders of the values that follow, one word each ("S PATH"); "" for a switch
+    const char* Group;      ///< the --help heading it is listed under; "" lists it after the headed groups
+    const char* Help;       ///< its --help text, a '\n' between lines
+    /// Sets the option from its values (as many as Arguments has words); false with `error` filled when a
+    /// value is wrong.
+    bool (*Apply)(Options& options, std::span<const std::string_view> values, std::string& error);
+    const char* Alias = nullptr;    ///< a second spelling ("-h"), not listed
+    const char* Missing = nullptr;  ///< the message when the values are missing; "<Name> needs a value" by default
+};
+
+/// Every option, in the order --help lists them.
+std::span<const OptionSpec> OptionTable();
+
 /// Parses argv. On a bad command line returns nullopt and fills `error` with a message naming the option.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
 
-/// The text of --help.
+/// The text of --help, made from the option table.
 std::string UsageText();
 
 }  // namespace App

@@ -1,11 +1,10 @@
-// WindowRun.cpp -- window start-up order, the two frame loops and the window's automation commands.
+// WindowRun.cpp -- window start-up order, the two frame loops and the frames automation saves.
 #include "app/WindowRun.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <tuple>
 #include <thread>
@@ -205,6 +204,7 @@ void WindowRun::RunFreePlay() {
 
 int WindowRun::RunCommands() {
     Automation automation(*_session);
+    automation.SetScreenshotTaker([this](const std::string& path, std::string& error) { return TakeScreenshot(path, error); });
     CommandLines lines(_options.ScriptFile);
     Redraw();
     std::string line;
@@ -218,31 +218,18 @@ int WindowRun::RunCommands() {
             continue;
         }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << HandleCommand(automation, line) << '\n';
+        std::cout << automation.Handle(line) << '\n';
         std::cout.flush();
     }
     return 0;
 }
 
-std::string WindowRun::HandleCommand(Automation& automation, const std::string& line) {
-    using Json = nlohmann::ordered_json;
-    const Json command = Json::parse(line, nullptr, false);
-    if (!command.is_object() || command.value("cmd", "") != "screenshot") return automation.Handle(line);
-    Json answer;
-    const auto path = command.find("path");
-    if (path == command.end() || !path->is_string() || path->get<std::string>().empty()) {
-        answer["ok"] = false;
-        answer["error"] = "screenshot needs \"path\" (a file name for the PNG)";
-        return answer.dump();
-    }
+bool WindowRun::TakeScreenshot(const std::string& path, std::string& error) {
     // The back buffer is gone once presented: draw the current state again, then read it.
     _session->World().GetSystem<Engine::RenderSystem>().OnRender();
-    std::string error;
-    const bool saved = _renderer->SaveScreenshot(path->get<std::string>(), error);
+    const bool saved = _renderer->SaveScreenshot(path, error);
     _window->Present();
-    answer["ok"] = saved;
-    if (!saved) answer["error"] = error;
-    return answer.dump();
+    return saved;
 }
 
 void WindowRun::AfterRender() {

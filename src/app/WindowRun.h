@@ -20,7 +20,6 @@ struct WindowEvents;
 namespace App {
 
 class Session;
-class Automation;
 
 /// Opens the window first (so a missing display fails fast, before any save is touched), then starts
 /// the session and renders every frame of its world. Free play advances by real elapsed time (clamped,
@@ -51,8 +50,8 @@ private:
     bool Start();
     void RunFreePlay();
     int RunCommands();
-    /// Handles one automation line; the window's own commands are answered here.
-    std::string HandleCommand(Automation& automation, const std::string& line);
+    /// Automation's "screenshot": draws the current state again and saves it as a PNG at `path`.
+    bool TakeScreenshot(const std::string& path, std::string& error);
     /// Called by the world after each frame is rendered: screenshot, present, timing, window events.
     void AfterRender();
     void HandleEvents(const Engine::WindowEvents& events);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->Help) {
-        std::fputs(App::UsageText().c_str(), stdout);
+        std::fputs((App::UsageText() + '\n' + App::Automation::CommandHelp()).c_str(), stdout);
         return 0;
     }
     if (options->Size) Engine::Camera::SetScreenSize(options->Size->first, options->Size->second);

@@ -119,6 +119,47 @@ TEST_F(AutomationTest, MalformedCommandsAreAnsweredWithAReasonAndTheGameGoesOn) 
     EXPECT_EQ(Send(R"({"cmd":"state"})")["ok"], true);
 }
 
+TEST_F(AutomationTest, EveryCommandOfTheTableIsReachedByItsName) {
+    for (const App::AutomationCommand& command : App::Automation::Commands()) {
+        const std::string line = nlohmann::json{{"cmd", command.Name}}.dump();
+        const auto answer = Send(line);
+        if (answer["ok"] == false) {
+            EXPECT_EQ(answer["error"].get<std::string>().find("unknown command"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(automation->QuitRequested());
+}
+
+TEST_F(AutomationTest, AScreenshotIsTakenByTheRunModeThatDrawsFrames) {
+    const std::string wantsWindow = R"js({"ok":false,"error":"screenshot needs a window run (start without --headless)"})js";
+    EXPECT_EQ(automation->Handle(R"({"cmd":"screenshot","path":"a.png"})"), wantsWindow);
+    EXPECT_EQ(automation->Handle(R"({"cmd":"screenshot"})"), wantsWindow) << "headless, the path does not matter";
+
+    std::vector<std::string> taken;
+    bool canWrite = true;
+    automation->SetScreenshotTaker([&](const std::string& path, std::string& error) {
+        taken.push_back(path);
+        if (!canWrite) error = "could not write the PNG file " + path;
+        return canWrite;
+    });
+    const struct {
+        const char* Line;
+        bool Writable;
+        const char* Answer;
+    } cases[] = {
+        {R"({"cmd":"screenshot","path":"out/a.png"})", true, R"({"ok":true})"},
+        {R"({"cmd":"screenshot","path":"b.png"})", false, R"({"ok":false,"error":"could not write the PNG file b.png"})"},
+        {R"({"cmd":"screenshot"})", true, R"js({"ok":false,"error":"screenshot needs \"path\" (a file name for the PNG)"})js"},
+        {R"({"cmd":"screenshot","path":""})", true, R"js({"ok":false,"error":"screenshot needs \"path\" (a file name for the PNG)"})js"},
+        {R"({"cmd":"screenshot","path":7})", true, R"js({"ok":false,"error":"screenshot needs \"path\" (a file name for the PNG)"})js"},
+    };
+    for (const auto& c : cases) {
+        canWrite = c.Writable;
+        EXPECT_EQ(automation->Handle(c.Line), c.Answer) << c.Line;
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"out/a.png", "b.png"})) << "a bad path never reaches the taker";
+}
+
 class AutomationOnFirstLevel : public AutomationTest {
 protected:
     int LevelId() const override { return 1; }

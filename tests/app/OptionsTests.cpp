@@ -1,6 +1,10 @@
 // OptionsTests.cpp -- the command line: accepted forms and the message of each mistake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "app/Options.h"
 
 namespace {
@@ -25,6 +29,55 @@ TEST(Options, ReadEveryOption) {
     EXPECT_EQ(options->AbOverrides[1], (std::pair<std::string, int>{"triple_rope_v1", 3}));
     EXPECT_EQ(options->AdsAvailable, false);
     EXPECT_TRUE(options->Consent);
+}
+
+TEST(Options, GoodLinesSetWhatTheySay) {
+    struct Case {
+        std::vector<const char*> Args;
+        std::function<bool(const App::Options&)> Holds;
+    };
+    const Case cases[] = {
+        {{}, [](const App::Options& o) { return !o.Headless && !o.Help && !o.Frames && !o.Size && o.DataDir.empty(); }},
+        {{"--help"}, [](const App::Options& o) { return o.Help; }},
+        {{"-h"}, [](const App::Options& o) { return o.Help; }},
+        {{"--headless", "--frames", "0"}, [](const App::Options& o) { return o.Frames == 0; }},
+        {{"--headless", "--automation"}, [](const App::Options& o) { return o.Automation && o.ScriptFile.empty(); }},
+        {{"--script", "s.txt", "--headless"}, [](const App::Options& o) { return o.ScriptFile == "s.txt" && o.Headless; }},
+        // A value is taken as it is, even when it looks like an option.
+        {{"--data-dir", "--headless"}, [](const App::Options& o) { return o.DataDir == "--headless" && !o.Headless; }},
+        {{"--assets", "a b"}, [](const App::Options& o) { return o.AssetsDir == "a b"; }},
+        {{"--seed", "18446744073709551615"},
+         [](const App::Options& o) { return o.Seed == std::numeric_limits<uint64_t>::max(); }},
+        {{"--ads", "on"}, [](const App::Options& o) { return o.AdsAvailable == true; }},
+        {{"--ab", "t=-1"}, [](const App::Options& o) { return o.AbOverrides == decltype(o.AbOverrides){{"t", -1}}; }},
+        {{"--size", "720X1280"}, [](const App::Options& o) { return o.Size == std::pair{720, 1280}; }},
+        {{"--size", "16384x1", "--fullscreen"}, [](const App::Options& o) { return o.Size == std::pair{16384, 1} && o.Fullscreen; }},
+        {{"--headless", "--size", "300x400"}, [](const App::Options& o) { return o.Size == std::pair{300, 400}; }},
+        {{"--automation", "--screenshot-at", "0.5", "shot.png"},
+         [](const App::Options& o) { return o.ScreenshotAt == 0.5 && o.ScreenshotPath == "shot.png" && o.Automation; }},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto options = Parse(c.Args, error);
+        const std::string line = ::testing::PrintToString(c.Args);
+        ASSERT_TRUE(options) << line << ": " << error;
+        EXPECT_TRUE(c.Holds(*options)) << line;
+    }
+}
+
+TEST(Options, EveryOptionWithValuesSaysWhatIsMissing) {
+    // The option last on the line, with one value too few: never read past the end, and name the option.
+    for (const App::OptionSpec& option : App::OptionTable()) {
+        const std::string_view arguments = option.Arguments;
+        if (arguments.empty()) continue;
+        std::vector<const char*> args{option.Name};
+        for (size_t spaces = std::count(arguments.begin(), arguments.end(), ' '); spaces > 0; --spaces)
+            args.push_back("1");
+        std::string error;
+        EXPECT_FALSE(Parse(args, error)) << option.Name;
+        EXPECT_EQ(error.rfind(option.Name, 0), 0u) << option.Name << ": " << error;
+        EXPECT_NE(error.find("needs"), std::string::npos) << error;
+    }
 }
 
 TEST(Options, BotLevelRanges) {
@@ -70,6 +123,15 @@ TEST(Options, NameTheOptionThatIsWrong) {
         {{"--ab", "=2"}, "--ab needs TEST=GROUP"},
         {{"--ab", "ui_v0=x"}, "--ab needs TEST=GROUP"},
         {{"--ads", "maybe"}, "--ads needs 'on' or 'off'"},
+        {{"--ads", "ON"}, "--ads needs 'on' or 'off'"},
+        {{"--size", "0x5"}, "--size needs WIDTHxHEIGHT in pixels (each 1 to 16384), got '0x5'"},
+        {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "16385x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "5x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--headless", "--fullscreen"}, "--fullscreen goes with the window, not with --headless"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"-help"}, "unknown option '-help'"},
+        {{"--Headless"}, "unknown option '--Headless'"},
         {{"--automation", "--script", "f"}, "cannot be used together"},
         {{"--bot"}, "--bot goes with --headless"},
         {{"--headless", "--bot", "--automation"}, "--bot plays by itself"},
