@@ -57,7 +57,7 @@ bool Switch(Options& options, Values, std::string&) {
     return true;
 }
 
-const OptionSpec Table[] = {
+const OptionEntry Table[] = {
     {"--headless", "", "Run modes", "run without a window (null renderer, null audio, fixed 1/60 s frames)",
      Switch<&Options::Headless>},
     {"--frames", "N", "Run modes", "with --headless: run N frames, then exit 0",
@@ -169,6 +169,6 @@ const OptionSpec Table[] = {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return Table; }
+std::span<const OptionEntry> OptionTable() { return Table; }
 
 }  // namespace App

@@ -10,14 +10,14 @@ namespace App {
 namespace {
 
 /// How many values follow an option: the words of its placeholder.
-size_t ValueCount(const OptionSpec& option) {
+size_t ValueCount(const OptionEntry& option) {
     const std::string_view arguments = option.Arguments;
     if (arguments.empty()) return 0;
     return 1 + static_cast<size_t>(std::count(arguments.begin(), arguments.end(), ' '));
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& option : OptionTable())
+const OptionEntry* FindOption(std::string_view name) {
+    for (const OptionEntry& option : OptionTable())
         if (name == option.Name || (option.Alias && name == option.Alias)) return &option;
     return nullptr;
 }
@@ -54,7 +54,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     std::array<std::string_view, MaxValues> values;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const OptionSpec* option = FindOption(arg);
+        const OptionEntry* option = FindOption(arg);
         if (!option) {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
@@ -80,7 +80,7 @@ std::string UsageText() {
     std::string text = "Usage: grapnel [options]\n";
     std::string_view group;
     bool first = true;
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionEntry& option : OptionTable()) {
         if (first || group != option.Group) {
             group = option.Group;
             text += '\n';

@@ -37,7 +37,7 @@ struct Options {
 };
 
 /// One option of the command line: how it is written, what follows it, its --help entry and what it sets.
-struct OptionSpec {
+struct OptionEntry {
     const char* Name;       ///< "--frames"
     const char* Arguments;  ///< placeholders of the values that follow, one word each ("S PATH"); "" for a switch
     const char* Group;      ///< the --help heading it is listed under; "" lists it after the headed groups
@@ -50,7 +50,7 @@ struct OptionSpec {
 };
 
 /// Every option, in the order --help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionEntry> OptionTable();
 
 /// Parses argv. On a bad command line returns nullopt and fills `error` with a message naming the option.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);

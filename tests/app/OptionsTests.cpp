@@ -67,7 +67,7 @@ TEST(Options, GoodLinesSetWhatTheySay) {
 
 TEST(Options, EveryOptionWithValuesSaysWhatIsMissing) {
     // The option last on the line, with one value too few: never read past the end, and name the option.
-    for (const App::OptionSpec& option : App::OptionTable()) {
+    for (const App::OptionEntry& option : App::OptionTable()) {
         const std::string_view arguments = option.Arguments;
         if (arguments.empty()) continue;
         std::vector<const char*> args{option.Name};

@@ -102,7 +102,7 @@ Listing ReadmeCommands(const std::string& markdown) {
 
 Listing CodeOptions() {
     Listing options;
-    for (const App::OptionSpec& option : App::OptionTable()) options[option.Name] = option.Arguments;
+    for (const App::OptionEntry& option : App::OptionTable()) options[option.Name] = option.Arguments;
     return options;
 }
 
