@@ -193,8 +193,9 @@ void HookController::TargetArrival(Hook* hook, ObstacleBase* obstacle, Engine::V
         if (_hookBehaviour) _hookBehaviour->Pull(hook);
         return;
     }
-    // Another hook of the same volley got there first: this one comes back empty.
-    if (obstacle->Hook && obstacle->Hook != hook) {
+    // Killed while the hook flew, or another hook of the same volley got there first: a corpse is no
+    // catch, so the hook comes back empty and nothing counts as hooked.
+    if (obstacle->IsDead || (obstacle->Hook && obstacle->Hook != hook)) {
         StrayArrival(hook);
         return;
     }

@@ -202,6 +202,51 @@ TEST_F(HookControllerTest, AHeldObstacleArmsFireTheSwipeTheCameraAndACombo) {
     EXPECT_EQ(animator->TriggerCount("shoot"), shots);
 }
 
+// A target killed while the hook flew to it is no catch, whether it would have been held or pulled back.
+struct CorpseCase {
+    const char* Name;
+    bool AutoPullBack;
+};
+
+class CorpseArrivalTest : public HookControllerTest, public ::testing::WithParamInterface<CorpseCase> {};
+
+TEST_P(CorpseArrivalTest, ATargetKilledDuringTheFlightIsAMissAndTheIdleTimerRuns) {
+    Game::Obstacles::ObstacleBase* target =
+        GetParam().AutoPullBack ? AddObstacle<Testing::AutoPullObstacle>("Target", {0, 1.6f, 10})
+                                : AddObstacle("Target", {0, 1.6f, 10});
+    int hooked = 0, released = 0;
+    controller->OnObstacleHooked.Subscribe([&] { ++hooked; });
+    controller->OnHookReleased.Subscribe([&] { ++released; });
+    StartWave();
+
+    Tap();
+    Frames(2);
+    ASSERT_EQ(Main()->Phase(), HookPhase::FlyingOut);
+    target->Dead();
+    Engine::Haptics::TakeRecent();
+    ASSERT_TRUE(Arrive(Main()));
+
+    EXPECT_EQ(Main()->HookedObstacle, nullptr);
+    EXPECT_EQ(Main()->Phase(), HookPhase::Returning) << "the hook comes home empty";
+    EXPECT_EQ(target->Hook, nullptr) << "a corpse is never caught";
+    EXPECT_FALSE(target->IsHooked);
+    EXPECT_EQ(hooked, 0);
+    EXPECT_EQ(released, 0);
+    EXPECT_FALSE(swipe->IsActive());
+    EXPECT_NE(cameraController->LookAt(), &target->GetNode());
+    EXPECT_FALSE(Main()->IsHangingSoundPlaying());
+    EXPECT_EQ(Pulses(HapticPulse::Heavy), 1) << "a miss";
+    const float idle = player->PlayerIdleTimer;
+    Seconds(0.5f);
+    EXPECT_NEAR(player->PlayerIdleTimer, idle + 0.5f, 1e-3f) << "nobody is held: enemy fire keeps its pace";
+    ASSERT_TRUE(Home(Main()));
+    EXPECT_TRUE(Main()->IsAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CorpseArrivalTest,
+                         ::testing::Values(CorpseCase{"Held", false}, CorpseCase{"AutoPullBack", true}),
+                         [](const ::testing::TestParamInfo<CorpseCase>& info) { return info.param.Name; });
+
 // --- taps that are ignored ----------------------------------------------------------------------------
 
 enum class Ignored { WaveCompleted, NoWave, NoLevel, HooksUnavailable, ControllerInactive, ObstacleHoldsAHook };
