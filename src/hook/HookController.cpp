@@ -240,7 +240,9 @@ void HookController::PullNeighbours(Hook* hook, ObstacleBase* hooked, Engine::Ve
     if (!wave) return;
     // A copy: a neighbour's Hooked may change the wave's list.
     for (ObstacleBase* neighbour : wave->GetActiveObstacles()) {
-        if (neighbour == hooked) continue;
+        // Only what can hang on this hook: a bullet in flight would pull the shared hook home on
+        // Hooked, and one held by another hook must keep that hook alone.
+        if (neighbour == hooked || !neighbour->CanBeHeld()) continue;
         Engine::Node& node = neighbour->GetNode();
         if (Engine::Vector3::Distance(node.Position(), hitPoint) >= MagnetRadius) continue;
         node.SetParent(&hookedNode, true);
