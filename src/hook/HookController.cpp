@@ -193,8 +193,9 @@ void HookController::TargetArrival(Hook* hook, ObstacleBase* obstacle, Engine::V
         if (_hookBehaviour) _hookBehaviour->Pull(hook);
         return;
     }
-    // Another hook of the same volley got there first: this one comes back empty.
-    if (obstacle->Hook && obstacle->Hook != hook) {
+    // Killed while the hook flew, or another hook of the same volley got there first: a corpse is no
+    // catch, so the hook comes back empty and nothing counts as hooked.
+    if (obstacle->IsDead || (obstacle->Hook && obstacle->Hook != hook)) {
         StrayArrival(hook);
         return;
     }
@@ -239,7 +240,9 @@ void HookController::PullNeighbours(Hook* hook, ObstacleBase* hooked, Engine::Ve
     if (!wave) return;
     // A copy: a neighbour's Hooked may change the wave's list.
     for (ObstacleBase* neighbour : wave->GetActiveObstacles()) {
-        if (neighbour == hooked) continue;
+        // Only what can hang on this hook: a bullet in flight would pull the shared hook home on
+        // Hooked, and one held by another hook must keep that hook alone.
+        if (neighbour == hooked || !neighbour->CanBeHeld()) continue;
         Engine::Node& node = neighbour->GetNode();
         if (Engine::Vector3::Distance(node.Position(), hitPoint) >= MagnetRadius) continue;
         node.SetParent(&hookedNode, true);

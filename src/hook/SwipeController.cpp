@@ -54,23 +54,34 @@ void SwipeController::DetectSwipe() {
 }
 
 void SwipeController::Update() {
-    if (!_isActive) return;
     const Engine::PointerState& pointer = GetWorld().GetSystem<Engine::PointerInput>().Pointer();
     // A press and release inside one frame show both edges; the press comes first.
     if (pointer.WentDown()) {
+        _strokeStart = pointer.Position();
+        _strokePending = true;
+        _strokeMeasured = false;
+    }
+    // The press is measured when the detector first sees it switched on: at once, or later in the
+    // stroke when the detector was switched on while the finger was already down.
+    if (_isActive && _strokePending) {
+        _strokePending = false;
         Engine::Vector3 point;
-        if (ScreenToWorld(pointer.Position(), point)) {
+        if (ScreenToWorld(_strokeStart, point)) {
             fingerDownPosition = point;
             fingerUpPosition = point;
+            _strokeMeasured = true;
             DetectSwipe();
         }
     }
-    if (pointer.WentUp()) {
-        Engine::Vector3 point;
-        if (ScreenToWorld(pointer.Position(), point)) {
-            fingerUpPosition = point;
-            DetectSwipe();
-        }
+    if (!pointer.WentUp()) return;
+    // Only a release whose own press was measured counts; an older press would read the stroke wrongly.
+    const bool measured = _isActive && _strokeMeasured;
+    _strokePending = false;
+    _strokeMeasured = false;
+    Engine::Vector3 point;
+    if (measured && ScreenToWorld(pointer.Position(), point)) {
+        fingerUpPosition = point;
+        DetectSwipe();
     }
 }
 

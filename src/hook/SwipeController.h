@@ -32,6 +32,8 @@ public:
     float minDistanceForSwipe = DefaultMinDistanceForSwipe;
 
     /// Switched on while a hooked obstacle waits for its throw; off, presses and releases are not recorded.
+    /// Switched on in the middle of a stroke (pressed while the hook was still flying), it measures that
+    /// stroke from where it began, never from an older press.
     void Enable() { _isActive = true; }
     void Disable() { _isActive = false; }
     bool IsActive() const { return _isActive; }
@@ -62,6 +64,12 @@ private:
     bool ScreenToWorld(Engine::Vector2 screen, Engine::Vector3& world) const;
 
     bool _isActive = false;
+    // The stroke under way is followed whatever the switch says, so that a detector switched on
+    // mid-stroke knows where the finger went down. Pending: pressed, not yet measured; measured: the
+    // press is in fingerDownPosition.
+    Engine::Vector2 _strokeStart;
+    bool _strokePending = false;
+    bool _strokeMeasured = false;
 };
 
 }  // namespace Game::Controllers

@@ -22,6 +22,8 @@ using Helpers::CoroutineUtils::BNCoroutine;
 
 bool ObstacleBase::AutoPullBack() const { return false; }
 
+bool ObstacleBase::CanBeHeld() const { return !IsDead && !AutoPullBack() && !Hook && !IsHooked && !IsConnectedToHook; }
+
 void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {

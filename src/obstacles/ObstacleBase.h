@@ -58,6 +58,10 @@ public:
 
     /// The hook controller pulls the rope straight back on Hooked when true.
     virtual bool AutoPullBack() const;
+    /// Whether a hook may take this obstacle and hold it until a swipe: alive, not one that comes
+    /// straight back, and caught by no hook so far (nor dragged along by one), so that every held
+    /// obstacle has exactly one hook.
+    bool CanBeHeld() const;
     /// Activates the obstacle's node when its wave becomes current.
     virtual void WaveStart();
     /// Resolves the level manager and hook controller from the play scene's container.

@@ -1,4 +1,5 @@
-// HookLoopTest.cpp -- a two-wave level of riflemen played through the automation interface: won, and lost.
+// HookLoopTest.cpp -- a two-wave level of riflemen played through the automation interface: won, lost, and
+// the swipe and magnet cases that once stalled it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,11 @@ protected:
             if (hook["holding"] == name) return true;
         return false;
     }
+    static bool BulletInFlight(const Json& state) {
+        for (const Json& obstacle : state["obstacles"])
+            if (obstacle["type"] == "RiffleBullet" && obstacle["alive"] == true) return true;
+        return false;
+    }
     static int Money(const Json& state) { return Json::parse(state["user_data"].get<std::string>())["Money"].get<int>(); }
 
     void StartLevel() {
@@ -97,6 +103,13 @@ protected:
                 return obstacle && (*obstacle)["alive"] == false;
             },
             3, name + " to die");
+    }
+
+    /// "press", "move" or "release" at a point given as fractions of the screen.
+    void Pointer(const std::string& what, double x, double y) {
+        const Json size = State()["screen_size"];
+        Command(R"({"cmd":")" + what + R"(","x":)" + std::to_string(size[0].get<double>() * x) + R"(,"y":)" +
+                std::to_string(size[1].get<double>() * y) + "}");
     }
 
     TempFolder _data;
@@ -177,6 +190,53 @@ TEST_F(HookLoop, AnIdlePlayerIsShotDeadThenRevivedByAnAdvertAndRetryReloadsTheSa
     EXPECT_EQ(state["level_id"], 1);
     EXPECT_EQ(state["player"]["health"], 100);
     EXPECT_EQ(state["waves"][0]["started"], false);
+}
+
+TEST_F(HookLoop, ASwipeBegunWhileTheHookStillFliesTossesTheRiflemanTheWayTheFingerWent) {
+    StartLevel();
+    Command(R"({"cmd":"tap_object","name":"Rifleman_A"})");
+    // The finger goes down again at once, low on the screen, while the hook is still on its way.
+    Pointer("press", 0.5, 0.3);
+    Command(R"({"cmd":"step","frames":1})");
+    ASSERT_FALSE(Holding(State(), "Rifleman_A")) << "the press must come before the arrival";
+    WaitUntil([](const Json& s) { return Holding(s, "Rifleman_A"); }, 2, "Rifleman_A on the hook");
+    const double heightBefore = (*Obstacle(State(), "Rifleman_A"))["pos"][1].get<double>();
+
+    Pointer("move", 0.5, 0.5);
+    Command(R"({"cmd":"step","frames":2})");
+    Pointer("release", 0.5, 0.7);
+    Command(R"({"cmd":"step","frames":12})");
+    const Json state = State();
+    const Json* rifleman = Obstacle(state, "Rifleman_A");
+    ASSERT_NE(rifleman, nullptr);
+    EXPECT_FALSE(Holding(state, "Rifleman_A")) << "the swipe flung him";
+    EXPECT_GT((*rifleman)["pos"][1].get<double>(), heightBefore + 0.3) << "an upward swipe tosses him up";
+}
+
+TEST_F(HookLoop, TheMenuMagnetLeavesABulletInFlightAloneAndTheWaveStillCompletes) {
+    Command(R"({"cmd":"ads","available":true,"reward":true})");
+    Wait(1);
+    Command(R"({"cmd":"click","view":"Main","element":"_magnetButton"})");
+    StartLevel();
+    WaitUntil(BulletInFlight, 12, "a rifleman's shot");
+
+    Command(R"({"cmd":"tap_object","name":"Rifleman_A"})");
+    Json state = WaitUntil([](const Json& s) { return Holding(s, "Rifleman_A"); }, 2, "Rifleman_A on the hook");
+    EXPECT_TRUE(BulletInFlight(state)) << "the magnet drew the bullet";
+    EXPECT_EQ((*Obstacle(state, "Rifleman_B"))["hooked"], true) << "the magnet draws the other rifleman";
+
+    const Json size = state["screen_size"];
+    const double w = size[0].get<double>(), h = size[1].get<double>();
+    Command(R"({"cmd":"swipe","x0":)" + std::to_string(w * 0.3) + R"(,"y0":)" + std::to_string(h * 0.45) +
+            R"(,"x1":)" + std::to_string(w * 0.75) + R"(,"y1":)" + std::to_string(h * 0.45) + R"(,"seconds":0.15})");
+    // Both riflemen go with the one swipe; the bullet keeps the wave open until it reaches the player.
+    state = WaitUntil([](const Json& s) { return s["waves"][0]["completed"] == true; }, 8, "the first wave to complete");
+    for (const char* name : {"Rifleman_A", "Rifleman_B"}) {
+        const Json* rifleman = Obstacle(state, name);
+        ASSERT_NE(rifleman, nullptr) << name;
+        EXPECT_EQ((*rifleman)["alive"], false) << name;
+        EXPECT_EQ((*rifleman)["hooked"], false) << name << " is left hanging";
+    }
 }
 
 }  // namespace

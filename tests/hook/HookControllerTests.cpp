@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "hook/HookTestSupport.h"
+#include "obstacles/RiffleBullet.h"
 #include "support/Recorder.h"
 
 namespace {
@@ -202,6 +203,51 @@ TEST_F(HookControllerTest, AHeldObstacleArmsFireTheSwipeTheCameraAndACombo) {
     EXPECT_EQ(animator->TriggerCount("shoot"), shots);
 }
 
+// A target killed while the hook flew to it is no catch, whether it would have been held or pulled back.
+struct CorpseCase {
+    const char* Name;
+    bool AutoPullBack;
+};
+
+class CorpseArrivalTest : public HookControllerTest, public ::testing::WithParamInterface<CorpseCase> {};
+
+TEST_P(CorpseArrivalTest, ATargetKilledDuringTheFlightIsAMissAndTheIdleTimerRuns) {
+    Game::Obstacles::ObstacleBase* target =
+        GetParam().AutoPullBack ? AddObstacle<Testing::AutoPullObstacle>("Target", {0, 1.6f, 10})
+                                : AddObstacle("Target", {0, 1.6f, 10});
+    int hooked = 0, released = 0;
+    controller->OnObstacleHooked.Subscribe([&] { ++hooked; });
+    controller->OnHookReleased.Subscribe([&] { ++released; });
+    StartWave();
+
+    Tap();
+    Frames(2);
+    ASSERT_EQ(Main()->Phase(), HookPhase::FlyingOut);
+    target->Dead();
+    Engine::Haptics::TakeRecent();
+    ASSERT_TRUE(Arrive(Main()));
+
+    EXPECT_EQ(Main()->HookedObstacle, nullptr);
+    EXPECT_EQ(Main()->Phase(), HookPhase::Returning) << "the hook comes home empty";
+    EXPECT_EQ(target->Hook, nullptr) << "a corpse is never caught";
+    EXPECT_FALSE(target->IsHooked);
+    EXPECT_EQ(hooked, 0);
+    EXPECT_EQ(released, 0);
+    EXPECT_FALSE(swipe->IsActive());
+    EXPECT_NE(cameraController->LookAt(), &target->GetNode());
+    EXPECT_FALSE(Main()->IsHangingSoundPlaying());
+    EXPECT_EQ(Pulses(HapticPulse::Heavy), 1) << "a miss";
+    const float idle = player->PlayerIdleTimer;
+    Seconds(0.5f);
+    EXPECT_NEAR(player->PlayerIdleTimer, idle + 0.5f, 1e-3f) << "nobody is held: enemy fire keeps its pace";
+    ASSERT_TRUE(Home(Main()));
+    EXPECT_TRUE(Main()->IsAvailable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CorpseArrivalTest,
+                         ::testing::Values(CorpseCase{"Held", false}, CorpseCase{"AutoPullBack", true}),
+                         [](const ::testing::TestParamInfo<CorpseCase>& info) { return info.param.Name; });
+
 // --- taps that are ignored ----------------------------------------------------------------------------
 
 enum class Ignored { WaveCompleted, NoWave, NoLevel, HooksUnavailable, ControllerInactive, ObstacleHoldsAHook };
@@ -362,6 +408,54 @@ TEST_F(HookControllerTest, TheMagnetDrawsWaveObstaclesCloserThanTenUnitsToTheHit
     Seconds(0.1f);
     EXPECT_FALSE(particle->ActiveSelf());
 }
+
+// The magnet draws only what can hang on its hook; anything else keeps its own course and owner.
+enum class Unholdable { BulletInFlight, HeldByAnotherHook, DraggedByANeighbour };
+const char* const UnholdableNames[] = {"BulletInFlight", "HeldByAnotherHook", "DraggedByANeighbour"};
+
+class MagnetSkipsTest : public HookControllerTest, public ::testing::WithParamInterface<Unholdable> {};
+
+TEST_P(MagnetSkipsTest, TheMagnetLeavesWhatCannotBeHeldAndKeepsItsCatchOnTheHook) {
+    auto* hooked = AddObstacle("Hooked", {0, 1.6f, 10});
+    auto* drawn = AddObstacle("Drawn", {2, 1.6f, 9.5f});
+    Game::Obstacles::ObstacleBase* other = nullptr;
+    switch (GetParam()) {
+        case Unholdable::BulletInFlight:
+            other = AddObstacle<Game::Obstacles::RiffleBullet>("Bullet", {-1, 1.6f, 6});
+            break;
+        case Unholdable::HeldByAnotherHook:
+            other = AddObstacle("Other", {-2, 1.6f, 9.5f});
+            other->Hooked(HookAt(1));
+            break;
+        case Unholdable::DraggedByANeighbour:
+            other = AddObstacle("Other", {-2, 1.6f, 9.5f});
+            other->ConnectToHook(&drawn->GetNode());
+            break;
+    }
+    Game::Hook::Hook* const ownerBefore = other->Hook;
+    Engine::Node* const parentBefore = other->GetNode().Parent();
+    StartWave();
+    controller->SpecialPull = true;
+
+    Tap();
+    ASSERT_TRUE(Arrive(Main()));
+    EXPECT_EQ(Main()->Phase(), HookPhase::Holding) << "nothing drawn sends the shared hook home";
+    EXPECT_EQ(Main()->HookedObstacle, hooked);
+    EXPECT_TRUE(hooked->IsHooked);
+    EXPECT_EQ(drawn->Hook, Main()) << "a plain neighbour is still drawn";
+    EXPECT_TRUE(drawn->IsHooked);
+    EXPECT_EQ(other->Hook, ownerBefore);
+    EXPECT_EQ(other->GetNode().Parent(), parentBefore);
+    EXPECT_FALSE(other->IsDead);
+    EXPECT_TRUE(swipe->IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, MagnetSkipsTest,
+                         ::testing::Values(Unholdable::BulletInFlight, Unholdable::HeldByAnotherHook,
+                                           Unholdable::DraggedByANeighbour),
+                         [](const ::testing::TestParamInfo<Unholdable>& info) {
+                             return std::string(UnholdableNames[static_cast<int>(info.param)]);
+                         });
 
 // --- the swipe -------------------------------------------------------------------------------------------------
 

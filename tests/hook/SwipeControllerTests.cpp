@@ -238,6 +238,60 @@ TEST_F(SwipeControllerTest, ReleaseAfterSwitchingOffIsIgnored) {
     EXPECT_TRUE(listener->Heard.empty()) << "the missed release is not picked up later";
 }
 
+struct LateArmCase {
+    const char* Name;
+    Vector2 Offset;  // finger travel of the stroke pressed before the detector was switched on
+    SwipeDirection Expected;
+};
+
+// The stroke before leaves its press high on the screen: measured from there, each of these would read
+// as a stroke downwards.
+const LateArmCase LateArmCases[] = {
+    {"Up", {0, 150}, SwipeDirection::Up},
+    {"RightUp", {150, 150}, SwipeDirection::RightUp},
+    {"Left", {-150, 0}, SwipeDirection::Left},
+};
+
+TEST_F(SwipeControllerTest, AStrokePressedBeforeSwitchingOnIsMeasuredFromItsOwnStart) {
+    for (const LateArmCase& c : LateArmCases) {
+        SCOPED_TRACE(c.Name);
+        controller->Enable();
+        Stroke(Centre + Vector2{0, 400}, Centre + Vector2{0, 460});
+        ASSERT_EQ(listener->Heard.size(), 1u) << "the earlier stroke, which leaves its press behind";
+        listener->Heard.clear();
+        controller->Disable();
+
+        // Pressed while the hook still flies; the hook arrives and switches the detector on mid-stroke.
+        pointer.Press(Centre);
+        world.Frame(FrameTime);
+        pointer.Move(Centre + c.Offset * 0.5f);
+        world.Frame(FrameTime);
+        controller->Enable();
+        world.Frame(FrameTime);
+        EXPECT_TRUE(listener->Heard.empty()) << "nothing before the release";
+        pointer.Release(Centre + c.Offset);
+        world.Frame(FrameTime);
+
+        ASSERT_EQ(listener->Heard.size(), 1u);
+        EXPECT_EQ(listener->Heard[0].Direction, c.Expected);
+        EXPECT_EQ(listener->Heard[0].StartPosition, (Vector2{WorldPoint(Centre).x, WorldPoint(Centre).y}));
+        EXPECT_EQ(SwipeController::swipeDir, WorldDelta(Centre, Centre + c.Offset));
+        listener->Heard.clear();
+    }
+}
+
+TEST_F(SwipeControllerTest, AStrokeThatEndedBeforeSwitchingOnLeavesNothingForTheNext) {
+    controller->Disable();
+    Stroke(Centre, Centre + Vector2{0, 150});  // the tap or swipe of the throw itself
+    controller->Enable();
+    for (int i = 0; i < 3; ++i) world.Frame(FrameTime);
+    EXPECT_TRUE(listener->Heard.empty());
+
+    Stroke(Centre + Vector2{0, 200}, Centre + Vector2{0, 100});
+    ASSERT_EQ(listener->Heard.size(), 1u);
+    EXPECT_EQ(listener->Heard[0].Direction, SwipeDirection::Down) << "measured from its own press";
+}
+
 TEST_F(SwipeControllerTest, DestroyedListenerIsNeverCalled) {
     SwipeListener* survivor = world.ActiveScene().CreateNode("Survivor")->AddComponent<SwipeListener>();
     world.Destroy(&listener->GetNode());
