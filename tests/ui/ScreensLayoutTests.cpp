@@ -153,7 +153,7 @@ TEST_F(ScreensLayoutTest, ResultScreensHideWhatIsUnderThem) {
         const char* Backing;
     };
     for (const Case c : {Case{"fail", "Canvas/LevelFail", "Canvas/LevelFail/Background"},
-                         Case{"success", "Canvas/LevelSuccess", "Canvas/LevelSuccess"}}) {
+                         Case{"success", "Canvas/LevelSuccess", "Canvas/LevelSuccess/Background"}}) {
         SCOPED_TRACE(c.Name);
         if (std::string(c.Name) == "fail") {
             // No hook is thrown: the riflemen shoot until the player dies.
