@@ -5,6 +5,9 @@
 #include <iterator>
 
 #include "engine/core/Object.h"
+#include "engine/di/Container.h"
+#include "engine/localization/Localization.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -37,6 +40,7 @@ void AdvertView::Present(const std::string& placement, std::function<void(bool)>
 
 void AdvertView::Inject(Engine::Di::Container& container) {
     ViewBase::Inject(container);
+    _localization = container.TryResolve<Engine::Localization>();
     // At injection, not at Awake: the view may be loaded inactive.
     LiveView() = this;
 }
@@ -52,7 +56,7 @@ bool AdvertView::Show(const std::string& placement, std::function<void(bool)> fi
     if (IsShowing()) return false;
     _finish = finish ? std::move(finish) : [](bool) {};
     _remaining = Duration;
-    if (_placementText) _placementText->SetText(placement);
+    if (_placementText) _placementText->SetText(TitleFor(placement));
     Engine::Time& time = GetWorld().GetTime();
     _savedTimeScale = time.TimeScale();
     time.SetTimeScale(0);
@@ -60,6 +64,15 @@ bool AdvertView::Show(const std::string& placement, std::function<void(bool)> fi
     ShowSeconds(static_cast<int>(std::ceil(Duration)));
     Open(0, 1, nullptr);
     return true;
+}
+
+std::string AdvertView::TitleFor(const std::string& placement) const {
+    if (!_localization) return {};
+    const std::string term = TitleTermPrefix + placement;
+    if (_localization->HasTerm(term)) return _localization->GetTranslation(term);
+    Engine::Log::Warning("AdvertView: no title for the advert placement '" + placement + "' (term '" + term +
+                         "'); the generic one shows");
+    return _localization->GetTranslation(DefaultTitleTerm);
 }
 
 void AdvertView::Open(float delay, float timeScale, std::function<void()> onComplete) {

@@ -6,6 +6,9 @@
 
 #include "ui/ViewBase.h"
 
+namespace Engine {
+class Localization;
+}
 namespace Engine::UI {
 class Button;
 class Text;
@@ -19,11 +22,17 @@ namespace Game::UI::Views {
 /// game's time scale comes back as it was and the view hides. A scene change while it shows ends it
 /// early too.
 ///
+/// Under its heading it names the reward in the player's words: the localized term "advert_title_"
+/// followed by the placement ("advert_title_revive_button"); a placement without one shows the
+/// generic DefaultTitleTerm and logs, so a placement id never reaches the screen.
+///
 /// Present is the AdManager presenter that windowed runs install: it uses the advert view of the
 /// loaded scene, and refuses (finish(false) at once) when there is none or one is already showing.
 class AdvertView : public ViewBase {
 public:
     static constexpr float Duration = 5.0f;
+    static constexpr const char* TitleTermPrefix = "advert_title_";
+    static constexpr const char* DefaultTitleTerm = "advert_title_default";
 
     /// For AdManager::SetPresenter.
     static void Present(const std::string& placement, std::function<void(bool)> finish);
@@ -38,7 +47,10 @@ public:
     /// Whole seconds left, as the countdown shows them.
     int SecondsLeft() const { return _secondsShown; }
 
-    /// The base injection, then this view becomes the live one.
+    /// The title shown for `placement`; empty without a localization table.
+    std::string TitleFor(const std::string& placement) const;
+
+    /// The base injection and the localization table (optional), then this view becomes the live one.
     void Inject(Engine::Di::Container& container) override;
     void Initialize() override;
     /// Base Open, then shown; delay and time scale are not used (the advert runs on unscaled time).
@@ -56,6 +68,7 @@ private:
     void Finish(bool rewarded);
     void ShowSeconds(int seconds);
 
+    Engine::Localization* _localization = nullptr;
     Engine::UI::Text* _countdownText = nullptr;
     Engine::UI::Text* _placementText = nullptr;
     Engine::UI::Button* _closeButton = nullptr;

@@ -30,21 +30,19 @@ void GameView::Initialize() {
 }
 
 void GameView::ShowPanel(ViewType panelType, float delay, float timeScale, std::function<void()> onComplete) {
-    ViewBase* view = FindByType(panelType);
-    if (!view) {
-        Helpers::BNUtils::Log(*this, std::string("View not exist! - ") + ViewTypeName(panelType), this);
-        return;
-    }
-    view->Open(delay, timeScale, std::move(onComplete));
+    if (!RequireView(panelType)) return;
+    FindByType(panelType)->Open(delay, timeScale, std::move(onComplete));
 }
 
 void GameView::ClosePanel(ViewType panelType, float delay, float timeScale, std::function<void()> onComplete) {
-    ViewBase* view = FindByType(panelType);
-    if (!view) {
-        Helpers::BNUtils::Log(*this, std::string("View not exist! - ") + ViewTypeName(panelType), this);
-        return;
-    }
-    view->Close(delay, timeScale, std::move(onComplete));
+    if (!RequireView(panelType)) return;
+    FindByType(panelType)->Close(delay, timeScale, std::move(onComplete));
+}
+
+bool GameView::RequireView(ViewType type) const {
+    if (FindByType(type)) return true;
+    Helpers::BNUtils::Log(*this, std::string("View not exist! - ") + ViewTypeName(type), this);
+    return false;
 }
 
 void GameView::AddHideCallback(ViewType type, std::function<void()> callback, const Engine::Object* owner) {

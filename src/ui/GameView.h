@@ -42,6 +42,10 @@ public:
     void ShowPanel(ViewType panelType, float delay, float timeScale, std::function<void()> onComplete);
     void ClosePanel(ViewType panelType, float delay, float timeScale, std::function<void()> onComplete);
 
+    /// Whether some live view carries `type`. False also logs "View not exist! - <type>": callers ask
+    /// before they change anything for a view that may not be in the layout.
+    bool RequireView(ViewType type) const;
+
     /// Appends to OnPopupClosed[type]. With an `owner`, the callback is dropped once the owner is gone.
     void AddHideCallback(ViewType type, std::function<void()> callback, const Engine::Object* owner = nullptr);
 

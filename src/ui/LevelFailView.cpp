@@ -51,14 +51,6 @@ void LevelFailView::Open(float delay, float timeScale, std::function<void()> onC
     ViewBase::Open(delay, timeScale, nullptr);
     if (_levelIdText)
         _levelIdText->SetText("<size=100>LEVEL " + std::to_string(Helpers::BNUtils::GetLevelId()) + "</size>\nFAILED");
-    if (_userCoinPanel) {
-        Engine::Node& counter = _userCoinPanel->GetNode();
-        counter.SetParent(&GetNode());
-        counter.SetLocalScale({1, 1, 1});
-        // The in-game display hid it at the first wave.
-        counter.SetActive(true);
-    }
-
     _sequence.Kill();
     if (_backgroundImage) _backgroundImage->SetEnabled(false);
     if (_title) _title->SetLocalScale({0, 0, 0});
@@ -80,6 +72,11 @@ void LevelFailView::Open(float delay, float timeScale, std::function<void()> onC
     if (_tryAgainButton)
         _sequence.Insert(TryAgainDelay * timeScale, ViewAnimations::PopIn(_tryAgainButton->GetNode(), timeScale));
     const Engine::Weak<LevelFailView> self(this);
+    // Not before the delay: the counter comes with the screen, not with the moment of the failure.
+    const Engine::Weak<Models::UserCoinPanel> counter(_userCoinPanel);
+    _sequence.OnStart([self, counter] {
+        if (self && counter) counter->ShowUnder(self->GetNode());
+    });
     _sequence.SetDelay(delay).SetLink(*this).OnComplete([self, onComplete = std::move(onComplete)] {
         if (!self) return;
         self->SetButtonsEnabled(true);

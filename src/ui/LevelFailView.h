@@ -22,7 +22,8 @@ namespace Game::UI::Views {
 
 /// View type LevelFail, opened by the level manager 2 s after the failure with both continuations set.
 ///
-/// Open (ts = time scale, after `delay`): the background shows as the title starts to pop in at 0, the
+/// Open (ts = time scale, after `delay`): the coin counter moves under the screen and shows, and the
+/// opaque background shows, as the title starts to pop in at 0, the
 /// revive button pops in at 0.2·ts, try again at 0.3·ts (each over 0.2·ts, OutBack); then both buttons
 /// are enabled and `onComplete` runs. Close: both disabled at once, the same three shrink (InBack) in
 /// the same order; then the screen hides and `onComplete` runs.

@@ -68,7 +68,6 @@ void LevelSuccessView::Open(float delay, float timeScale, std::function<void()> 
     _paid = false;
     if (_ab1Panel) _ab1Panel->SetActive(true);
     ShowLevelId();
-    TakeCoinCounter();
 
     Engine::Node* title = _title;
     Engine::Node* earning = _earningPanel;
@@ -96,6 +95,11 @@ void LevelSuccessView::Open(float delay, float timeScale, std::function<void()> 
         _animSeq.Insert(ViewAnimations::NoThanksWait * timeScale,
                         Helpers::UI::UITweens::DOFade(*noThanksText, 1.0f, NoThanksFade * timeScale));
     const Engine::Weak<LevelSuccessView> self(this);
+    // With the screen, after its delay: the payout counts up in front of the player.
+    const Engine::Weak<Models::UserCoinPanel> counter(_userCoinPanel);
+    _animSeq.OnStart([self, counter] {
+        if (self && counter) counter->ShowUnder(self->GetNode());
+    });
     _animSeq.SetDelay(delay).SetLink(*this).OnComplete([self, onComplete = std::move(onComplete)] {
         if (!self) return;
         if (self->_noThanksButton) self->_noThanksButton->SetInteractable(true);
@@ -175,15 +179,6 @@ void LevelSuccessView::ShowLevelId() {
     if (_levelIdText)
         _levelIdText->SetText("<size=100>LEVEL " + std::to_string(Helpers::BNUtils::GetLevelId()) +
                               "</size>\nCOMPLETED");
-}
-
-void LevelSuccessView::TakeCoinCounter() {
-    if (!_userCoinPanel) return;
-    Engine::Node& counter = _userCoinPanel->GetNode();
-    counter.SetParent(&GetNode());
-    counter.SetLocalScale({1, 1, 1});
-    // The in-game display hid it at the first wave; the payout counts up in front of the player.
-    counter.SetActive(true);
 }
 
 void LevelSuccessView::VisitFields(Engine::FieldVisitor& visitor) {

@@ -26,7 +26,8 @@ namespace Game::UI::Views {
 /// (here and on the multiplier panel in `_ab1Panel`) pays the coins and adds one to the level id once
 /// per opening: whichever pays first wins, later presses change nothing.
 ///
-/// Open (ts = time scale, after `delay`): the title pops in at 0, the earning panel at 0.2·ts, the
+/// Open (ts = time scale, after `delay`): the coin counter moves under the screen and shows, the
+/// title pops in at 0, the earning panel at 0.2·ts, the
 /// claim and next buttons at 0.35·ts (each over 0.2·ts, OutBack), the no-thanks text fades in over
 /// 0.3·ts after 3·ts; then the no-thanks button is enabled and `onComplete` runs. The multiplier panel
 /// in `_ab1Panel` starts when the opening is set up.
@@ -76,7 +77,6 @@ public:
 
 private:
     void ShowLevelId();
-    void TakeCoinCounter();
 
     Game::User::UserDataManager* _userDataManager = nullptr;
     Models::UserCoinPanel* _userCoinPanel = nullptr;

@@ -112,17 +112,9 @@ void MainMenuBase::TapToStartButtonClick() {
     });
 }
 
-void MainMenuBase::CustomizeButtonClicked() {
-    const Engine::Weak<MainMenuBase> self(this);
-    Close(0, CustomizeCloseTimeScale, [self] {
-        if (!self) return;
-        if (GameView* gameView = self->GetGameView()) gameView->ShowPanel(UI::ViewType::Customize, 0, 1, nullptr);
-    });
-}
+void MainMenuBase::CustomizeButtonClicked() { LeaveFor(UI::ViewType::Customize, CustomizeCloseTimeScale); }
 
-void MainMenuBase::SettingsButtonClicked() {
-    if (GameView* gameView = GetGameView()) gameView->ShowPanel(UI::ViewType::Settings, 0, 1, nullptr);
-}
+void MainMenuBase::SettingsButtonClicked() { OpenOver(UI::ViewType::Settings); }
 
 void MainMenuBase::StopAnimating(const Engine::Node* element) {
     std::erase_if(_elements, [element](const AnimatedElement& e) { return e.Element.Get() == element; });

@@ -32,7 +32,9 @@ namespace Game::UI::Views {
 ///   Close: pop-outs of settings at 0, the tap area at 0.1, customize at 0.2, (magnet at 0.3,) after
 ///          `delay`; `onComplete` runs at the end. The menu keeps its object shown: the heading and
 ///          whatever else it does not animate stay on screen.
-/// A press on the tap area closes the menu, then shows the key counter and starts the level.
+/// A press on the tap area closes the menu, then shows the key counter and starts the level. Customize
+/// hands the screen to the customize view (the menu closing twice as fast); settings opens over the
+/// menu. While the layout has no such view, either button only logs and the menu stays as it is.
 class MainMenuBase : public ViewBase {
 public:
     void Installer(GameView* gameView, Managers::LevelManager* levelManager, User::UserDataManager* userDataManager);

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,13 @@ int UserCoinPanel::RoundHalfToEven(float value) {
     if (fraction > 0.5) return static_cast<int>(floor + 1);
     if (fraction < 0.5) return static_cast<int>(floor);
     return static_cast<int>(std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+}
+
+void UserCoinPanel::ShowUnder(Engine::Node& screen) {
+    Engine::Node& counter = GetNode();
+    counter.SetParent(&screen);
+    counter.SetLocalScale({1, 1, 1});
+    counter.SetActive(true);
 }
 
 void UserCoinPanel::Start() {

@@ -32,6 +32,10 @@ public:
     /// The amount shown now.
     int CurrentMoney() const { return _currentMoney; }
 
+    /// Moves the counter under `screen` at full scale and shows it (the in-game display hides it while
+    /// waves are fought). Screens call it when their opening starts, so it never appears ahead of them.
+    void ShowUnder(Engine::Node& screen);
+
     /// The nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
     static int RoundHalfToEven(float value);
 

@@ -27,6 +27,20 @@ void ViewBase::Close(float, float, std::function<void()>) {
     if (GameView* gameView = GetGameView()) gameView->RaisePopupClosed(ViewType);
 }
 
+void ViewBase::OpenOver(UI::ViewType target) {
+    if (GameView* gameView = GetGameView()) gameView->ShowPanel(target, 0, 1, nullptr);
+}
+
+void ViewBase::LeaveFor(UI::ViewType target, float closeTimeScale) {
+    GameView* gameView = GetGameView();
+    if (!gameView || !gameView->RequireView(target)) return;
+    const Engine::Weak<ViewBase> self(this);
+    Close(0, closeTimeScale, [self, target] {
+        if (!self) return;
+        if (GameView* view = self->GetGameView()) view->ShowPanel(target, 0, 1, nullptr);
+    });
+}
+
 void ViewBase::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "ViewType", ViewType, ViewTypeNames);
 }

@@ -48,6 +48,14 @@ protected:
     /// Null when the view was not injected or the GameView is gone.
     GameView* GetGameView() const { return _gameView.Get(); }
 
+    /// Opens `target` (delay 0, time scale 1) over this view, which stays as it is.
+    void OpenOver(UI::ViewType target);
+    /// Hands the screen to `target`: this view closes at `closeTimeScale`, and `target` opens (delay 0,
+    /// time scale 1) when the close has ended. When no view carries `target`, only the "View not
+    /// exist!" line is logged and this view stays as it is: a screen never closes for a view that is
+    /// not there. Relies on this view's Close calling its onComplete.
+    void LeaveFor(UI::ViewType target, float closeTimeScale);
+
 private:
     Engine::Weak<GameView> _gameView;
 };

@@ -1,9 +1,15 @@
 // AdvertViewTests.cpp -- the on-screen advert: the game pauses under a countdown on real time, the end
 // of it earns the reward, the close button forfeits it, and the advert manager can present through it.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ScreenTestSupport.h"
+#include "engine/localization/Localization.h"
+#include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "ui/AdvertView.h"
@@ -26,9 +32,22 @@ constexpr const char* AdvertLayout = R"([
           { "name": "Close", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] } ] },
       { "name": "Dimmer", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Dimmer" } ] } ] } ])";
 
+// The titles of two placements; the others fall back to the generic one.
+constexpr const char* TitleTable = R"({
+  "advert_title_default": "YOUR REWARD",
+  "advert_title_revive_button": "REVIVE AND PLAY ON",
+  "advert_title_magnet_button": "MAGNET HOOK"
+})";
+
 class AdvertViewTest : public Testing::ScreenSceneTest {
 protected:
     void Start() {
+        world.ProjectContainer().BindSingle<Engine::Localization>([](Engine::Di::Container&) {
+            auto table = std::make_unique<Engine::Localization>();
+            std::string error;
+            EXPECT_TRUE(table->LoadJson(nlohmann::json::parse(TitleTable), "en", "titles", error)) << error;
+            return table;
+        });
         ASSERT_TRUE(Load(AdvertLayout));
         gameView->Initialize();
         world.GetTime().SetTimeScale(0.75f);
@@ -39,6 +58,7 @@ protected:
     }
     float TimeScale() { return world.GetTime().TimeScale(); }
     std::string Countdown() { return Get<Engine::UI::Text>("Canvas/Advert/Seconds")->GetText(); }
+    std::string Title() { return Get<Engine::UI::Text>("Canvas/Advert/Placement")->GetText(); }
 
     std::vector<bool> results;
 };
@@ -49,7 +69,6 @@ TEST_F(AdvertViewTest, WatchedToTheEndItRewardsAndGivesTheTimeScaleBack) {
     EXPECT_TRUE(Active("Canvas/Advert"));
     EXPECT_EQ(TimeScale(), 0) << "the game pauses underneath";
     EXPECT_EQ(Countdown(), "5");
-    EXPECT_EQ(Get<Engine::UI::Text>("Canvas/Advert/Placement")->GetText(), "claim_button");
 
     std::vector<std::string> shown{Countdown()};
     for (int i = 0; i < 299; ++i) {
@@ -64,6 +83,34 @@ TEST_F(AdvertViewTest, WatchedToTheEndItRewardsAndGivesTheTimeScaleBack) {
     EXPECT_FALSE(Active("Canvas/Advert"));
     RunSeconds(1);
     EXPECT_EQ(results.size(), 1u);
+}
+
+// The player reads what the advert pays for, never the placement id; a placement the table does not
+// name shows the generic title and says so in the log.
+TEST_F(AdvertViewTest, ItNamesTheRewardInThePlayersWords) {
+    Start();
+    struct Case {
+        const char* Placement;
+        const char* Title;
+        bool Logged;
+    };
+    const Case cases[] = {
+        {"revive_button", "REVIVE AND PLAY ON", false},
+        {"magnet_button", "MAGNET HOOK", false},
+        {"claim_button", "YOUR REWARD", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Placement);
+        Engine::Log::Clear();
+        AdvertView::Present(c.Placement, Record());
+        EXPECT_EQ(Title(), c.Title);
+        const auto log = Engine::Log::RecentDiagnostics(5);
+        const bool logged = std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(std::string("'") + c.Placement + "'") != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.Logged);
+        EXPECT_TRUE(Click("Canvas/Advert/Close"));
+    }
 }
 
 TEST_F(AdvertViewTest, ClosedEarlyItForfeitsTheReward) {

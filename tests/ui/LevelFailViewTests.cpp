@@ -28,7 +28,7 @@ constexpr const char* FailLayout = R"([
           { "name": "Title", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
           { "name": "Revive", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] },
           { "name": "TryAgain", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Button" } ] } ] },
-      { "name": "CoinPanel", "components": [ { "type": "RectTransform" }, { "type": "UserCoinPanel" } ] },
+      { "name": "CoinPanel", "active": false, "components": [ { "type": "RectTransform" }, { "type": "UserCoinPanel" } ] },
       { "name": "Dimmer", "components": [ { "type": "RectTransform" }, { "type": "Image" }, { "type": "Dimmer" } ] } ] } ])";
 
 class LevelFailTest : public Testing::ScreenSceneTest {
@@ -54,16 +54,17 @@ protected:
     int completions = 0;
 };
 
-// The background and the title appear together 2 s after the failure, the revive button 0.2 s later,
-// try again 0.3 s later; the buttons work once the last has grown.
+// The background, the title and the coin counter (hidden during the waves) appear together 2 s after
+// the failure, the revive button 0.2 s later, try again 0.3 s later; the buttons work once the last
+// has grown.
 TEST_F(LevelFailTest, OpeningTimelineAfterTheFailureDelay) {
     Start();
     EXPECT_TRUE(Active("Canvas/Fail")) << "shown at once, its parts at scale 0";
     EXPECT_FALSE(BackgroundShown());
     EXPECT_EQ(Get<Engine::UI::Text>("Canvas/Fail/Title")->GetText(), "<size=100>LEVEL 9</size>\nFAILED");
-    EXPECT_TRUE(Find("Canvas/Fail/CoinPanel")) << "the coin counter moves under the screen";
 
     std::map<std::string, float> appeared;
+    float counterAt = -1;
     float backgroundAt = -1;
     float usableAt = -1;
     float completedAt = -1;
@@ -72,11 +73,13 @@ TEST_F(LevelFailTest, OpeningTimelineAfterTheFailureDelay) {
         for (const char* element : {"Title", "Revive", "TryAgain"})
             if (!appeared.count(element) && Scale(std::string("Canvas/Fail/") + element) > 0) appeared[element] = Now();
         if (backgroundAt < 0 && BackgroundShown()) backgroundAt = Now();
+        if (counterAt < 0 && Active("Canvas/Fail/CoinPanel")) counterAt = Now();
         if (usableAt < 0 && Get<Engine::UI::Button>("Canvas/Fail/TryAgain")->Interactable()) usableAt = Now();
         if (completedAt < 0 && completions > 0) completedAt = Now();
     }
     constexpr float OneFrame = 1.0f / 60 + 1e-4f;
     EXPECT_NEAR(backgroundAt, 2.0f, OneFrame);
+    EXPECT_NEAR(counterAt, 2.0f, OneFrame) << "the coin counter comes with the screen, under it";
     EXPECT_NEAR(appeared["Title"], 2.0f, OneFrame);
     EXPECT_NEAR(appeared["Revive"], 2.2f, OneFrame);
     EXPECT_NEAR(appeared["TryAgain"], 2.3f, OneFrame);

@@ -186,6 +186,7 @@ TEST_F(LevelSuccessTest, NextButtonReplacesTheClaimPairForGroupTwoUpToLevelThree
 TEST_F(LevelSuccessTest, OpeningHeadingAndCoinCounter) {
     Start(12);
     EXPECT_EQ(Get<Engine::UI::Text>("Canvas/Success/Title")->GetText(), "<size=100>LEVEL 12</size>\nCOMPLETED");
+    Run(1);  // the opening starts on the next frame, and the counter with it
     Engine::Node* coins = Find("Canvas/Success/CoinPanel");
     ASSERT_NE(coins, nullptr) << "moved under the screen";
     EXPECT_TRUE(coins->ActiveSelf()) << "shown again for the payout";

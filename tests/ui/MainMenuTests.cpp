@@ -3,10 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ViewTestSupport.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "startup/BNUtils.h"
@@ -100,6 +102,23 @@ protected:
     void OpenAndSettle(ViewType menu = ViewType::Main) {
         gameView->ShowPanel(menu, 0.5f, 1, nullptr);
         RunSeconds(1.2f);
+    }
+    /// The menu layout without the named roots, and without them in the view list.
+    static std::string LayoutWithout(const std::set<std::string>& names) {
+        nlohmann::json layout = nlohmann::json::parse(MenuLayout);
+        nlohmann::json& canvas = layout[0];
+        nlohmann::json children = nlohmann::json::array();
+        for (const nlohmann::json& child : canvas["children"])
+            if (!names.count(child["name"].get<std::string>())) children.push_back(child);
+        canvas["children"] = children;
+        for (nlohmann::json& component : canvas["components"]) {
+            if (component["type"] != "GameView") continue;
+            nlohmann::json views = nlohmann::json::array();
+            for (const nlohmann::json& ref : component["_allViews"])
+                if (!names.count(ref.get<std::string>().substr(std::string("@Canvas/").size()))) views.push_back(ref);
+            component["_allViews"] = views;
+        }
+        return layout.dump();
     }
     float Scale(const std::string& path) { return Find(path)->LocalScale().x; }
     TestView* View(const std::string& name) { return Get<TestView>("Canvas/" + name); }
@@ -285,6 +304,40 @@ TEST_F(MainMenuTest, SettingsOpensOverTheMenu) {
     EXPECT_EQ(View("SettingsView")->Opens, 1);
     EXPECT_TRUE(Get<MainMenu>("Canvas/MainMenu")->IsOpen);
     EXPECT_TRUE(gameView->IsAnyPopupOpen());
+}
+
+// Today's shipped layout has neither a customize nor a settings view: their buttons must leave the
+// menu exactly as it was, so the level can still be started.
+TEST_F(MainMenuTest, ButtonsWhoseViewIsMissingLeaveTheMenuAsItIs) {
+    struct Variant {
+        int Group;
+        ViewType Type;
+        const char* Menu;
+    };
+    for (const Variant v : {Variant{1, ViewType::Main, "MainMenu"}, Variant{2, ViewType::MainMenu_AB, "MainMenu_AB"}}) {
+        SCOPED_TRACE(v.Menu);
+        Publisher::Analytics::Groups().SetOverride(Game::ConstValues::UIAb, v.Group);
+        ASSERT_TRUE(Load(LayoutWithout({"CustomizeView", "SettingsView"})));
+        gameView->Initialize();
+        OpenAndSettle(v.Type);
+        const std::string menu = std::string("Canvas/") + v.Menu;
+
+        Engine::Log::Clear();
+        Tap(menu + "/Customize");
+        Tap(menu + "/Settings");
+        RunSeconds(1);
+        EXPECT_EQ(Engine::Log::Recent(2), (std::vector<std::string>{"GameView => View not exist! - Customize",
+                                                                     "GameView => View not exist! - Settings"}));
+        EXPECT_TRUE(Get<Game::UI::Views::ViewBase>(menu)->IsOpen);
+        for (const char* element : {"Customize", "Settings", "TapToStart"})
+            EXPECT_EQ(Scale(menu + "/" + element), 1) << element;
+        EXPECT_TRUE(TapAreaEnabled(v.Menu));
+        EXPECT_TRUE(Get<Engine::UI::Button>(menu + "/Customize")->Interactable());
+
+        Tap(menu + "/TapToStart");
+        RunSeconds(1);
+        EXPECT_EQ(levelStarts, 1);
+    }
 }
 
 TEST_F(MainMenuTest, HeadingShowsTheLevelIdAtInitializeAndAgainOnOpen) {

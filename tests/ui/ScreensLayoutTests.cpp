@@ -2,7 +2,9 @@
 // its elements bound, the result screens' controls sit apart on screen, and the advert overlay works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,14 +18,21 @@
 #include "engine/log/Log.h"
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Rectangle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Rectangle.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UILookup.h"
 #include "publisher/AdManager.h"
 #include "ui/AdvertView.h"
 #include "ui/GameView.h"
+#include "ui/InGameViewBase.h"
 #include "ui/LevelFailView.h"
 #include "ui/LevelSuccessView.h"
+#include "ui/MainMenu.h"
+#include "ui/SuccessAbPanel.h"
 
 namespace {
 
@@ -128,6 +137,61 @@ TEST_F(ScreensLayoutTest, SuccessScreenControlsSitApartAndThePlainPathPays) {
     EXPECT_EQ(state["level_id"], 3);
 }
 
+// A result screen hides the level under it: its backing is opaque and covers the screen, and nothing
+// drawn above that backing but the screen's own parts can be seen. On the fail screen the coin counter
+// stays hidden through the 2 s between the death and the screen, then comes with it.
+TEST_F(ScreensLayoutTest, ResultScreensHideWhatIsUnderThem) {
+    Send(R"({"cmd":"wait","seconds":1.5})");  // the menu has opened
+    EXPECT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":2})");
+    Engine::Node* counter = session->World().ActiveScene().Find("Canvas/MainMenu/CoinPanel");
+    ASSERT_NE(counter, nullptr);
+
+    struct Case {
+        const char* Name;
+        const char* Screen;
+        const char* Backing;
+    };
+    for (const Case c : {Case{"fail", "Canvas/LevelFail", "Canvas/LevelFail/Background"},
+                         Case{"success", "Canvas/LevelSuccess", "Canvas/LevelSuccess/Background"}}) {
+        SCOPED_TRACE(c.Name);
+        if (std::string(c.Name) == "fail") {
+            // No hook is thrown: the riflemen shoot until the player dies.
+            for (int second = 0; second < 60; ++second) {
+                if (Send(R"({"cmd":"state","keys":["player"]})")["player"]["dead"] == true) break;
+                Send(R"({"cmd":"wait","seconds":1})");
+            }
+            ASSERT_EQ(Send(R"({"cmd":"state","keys":["player"]})")["player"]["dead"], true);
+            Send(R"({"cmd":"wait","seconds":1})");
+            EXPECT_FALSE(counter->ActiveInHierarchy()) << "the counter waits for the screen";
+            Send(R"({"cmd":"wait","seconds":1.5})");
+        } else {
+            gameView->ClosePanel(ViewType::LevelFail, 0, 0, nullptr);
+            gameView->GetView<Game::UI::Views::LevelSuccessView>(ViewType::LevelSuccess)->Open(0, 1, nullptr);
+            Send(R"({"cmd":"wait","seconds":1})");
+        }
+        Engine::Node* screen = session->World().ActiveScene().Find(c.Screen);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(counter->ActiveInHierarchy() && counter->Parent() == screen) << "the counter shows on the screen";
+
+        auto* canvas = session->World().ActiveScene().Find("Canvas")->GetComponent<Engine::UI::Canvas>();
+        std::vector<Engine::UI::Canvas::DrawItem> drawn;
+        canvas->CollectGraphics(drawn);
+        auto* backing = session->World().ActiveScene().Find(c.Backing)->GetComponent<Engine::UI::Image>();
+        const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const auto& item) { return item.Item == backing; });
+        ASSERT_NE(found, drawn.end()) << "the backing is drawn";
+        EXPECT_EQ(found->Item->DrawColor().a, 1.0f) << "opaque";
+        const Engine::UI::Rectangle whole{0, 0, canvas->ScreenSize().x, canvas->ScreenSize().y};
+        const Engine::UI::Rectangle covered = backing->GetRectTransform()->ScreenRect();
+        EXPECT_TRUE(covered.Contains(whole.Min()) && covered.Contains(whole.Max()));
+        for (auto above = std::next(found); above != drawn.end(); ++above) {
+            const Engine::Node& node = above->Item->GetNode();
+            if (above->Item->DrawColor().a == 0 || node.IsDescendantOf(screen)) continue;
+            ADD_FAILURE() << node.Name() << " shows over the " << c.Name << " screen";
+        }
+    }
+}
+
 TEST_F(ScreensLayoutTest, TheAdvertOverlayCountsDownOverEverything) {
     Publisher::AdManager::Instance().SetPresenter(&Game::UI::Views::AdvertView::Present);
     std::vector<bool> results;
@@ -140,6 +204,28 @@ TEST_F(ScreensLayoutTest, TheAdvertOverlayCountsDownOverEverything) {
     Publisher::AdManager::Instance().ShowRewardedAd("revive_button", [&](bool rewarded) { results.push_back(rewarded); });
     Send(R"({"cmd":"step","frames":301})");
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
+}
+
+// Every placement the screens show an advert for is named in the shipped texts, each its own way.
+TEST_F(ScreensLayoutTest, EveryAdvertPlacementHasATitleOfItsOwn) {
+    Publisher::AdManager::Instance().SetPresenter(&Game::UI::Views::AdvertView::Present);
+    auto* title = session->World().ActiveScene().Find("Canvas/Advert/Placement")->GetComponent<Engine::UI::Text>();
+    std::set<std::string> titles;
+    for (const char* placement :
+         {Game::UI::Views::LevelFailView::RevivePlacement, Game::UI::Views::LevelSuccessView::ClaimPlacement,
+          Game::UI::Models::SuccessAbPanel::RewardedPlacement, Game::UI::Views::InGameViewBase::SkipPlacement,
+          Game::UI::Views::MainMenu::MagnetPlacement}) {
+        SCOPED_TRACE(placement);
+        Engine::Log::Clear();
+        Publisher::AdManager::Instance().ShowRewardedAd(placement, [](bool) {});
+        const std::string shown = title->GetText();
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown.find('_'), std::string::npos) << shown << ": an id or a term, not words";
+        EXPECT_TRUE(Engine::Log::RecentDiagnostics(5).empty()) << "no fallback";
+        titles.insert(shown);
+        EXPECT_EQ(Send(R"({"cmd":"click","view":"Advert","element":"_closeButton"})")["ok"], true);
+    }
+    EXPECT_EQ(titles.size(), 5u);
 }
 
 }  // namespace
