@@ -54,7 +54,7 @@ void EnemyWarningController::Fire() {
     if (fireManager && enemy) fireManager->Fire(enemy);
 }
 
-void EnemyWarningController::Start() { SetSignVisible(false); }
+void EnemyWarningController::Awake() { SetSignVisible(false); }
 
 void EnemyWarningController::Update() {
     if (!_isInitialized) return;

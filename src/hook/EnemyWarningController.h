@@ -47,7 +47,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    void Start() override;
+    /// Hides the sign as the enemy is built, so no frame shows it before the player has idled.
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

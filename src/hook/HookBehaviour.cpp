@@ -131,7 +131,7 @@ int HookBehaviour::RopeCountForLevel(int levelId) {
 
 void HookBehaviour::VisitFields(Engine::FieldVisitor& visitor) { Engine::Fields::ReferenceList(visitor, "_hooks", _hooks); }
 
-void HookBehaviour::Start() {
+void HookBehaviour::Awake() {
     // The main hook is never closed; the others open with the level number.
     if (DoubleRopeHook < _hooks.size() && _hooks[DoubleRopeHook]) _hooks[DoubleRopeHook]->Close();
     if (TripleRopeHook < _hooks.size() && _hooks[TripleRopeHook]) _hooks[TripleRopeHook]->Close();

@@ -66,8 +66,9 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    /// Closes the extra hooks, then opens as many as the stored level id calls for.
-    void Start() override;
+    /// Closes the extra hooks, then opens as many as the stored level id calls for. At load, so the
+    /// scene's first drawn frame already holds the level's ropes.
+    void Awake() override;
 
 private:
     std::vector<Hook*> _hooks;

@@ -26,10 +26,10 @@ void LevelWaveUI::Installer(Game::Managers::LevelManager* levelManager) { _level
 
 void LevelWaveUI::Inject(Engine::Di::Container& container) { container.Inject(*this, &LevelWaveUI::Installer); }
 
-void LevelWaveUI::Start() {
+void LevelWaveUI::Awake() {
     if (_levelManager) {
         _levelManager->OnStageCompleted.Subscribe([this] { OnStageCompleted(); }, this);
-        // Whichever comes first, this row's first frame or the level's build, the row follows the level.
+        // Whichever wakes first, this row or the level's build, the row follows the level.
         _levelManager->OnLevelInitialized.Subscribe([this] { InitializeUI(); }, this);
     }
     InitializeUI();

@@ -14,9 +14,10 @@ class LevelManager;
 
 namespace Game::UI::Models {
 
-/// On a row (a HorizontalLayoutGroup) of the in-game display. Before the first frame it subscribes to
+/// On a row (a HorizontalLayoutGroup) of the in-game display. As the scene loads it subscribes to
 /// the wave-completed event and builds one copy of `_templateImage` per wave of the loaded level, in
-/// node order (or, when the level is built after that frame, as it is built). The marker of the current wave shows `_currentSprite`, earlier ones `_completedSprite`,
+/// node order (or, when the level is built after that, as it is built), so the scene's first drawn
+/// frame already shows the row. The marker of the current wave shows `_currentSprite`, earlier ones `_completedSprite`,
 /// later ones `_uncompletedSprite`. The sprites are swatches (see Helpers::UI::SpriteSwatch); the
 /// template is a hidden marker under the row.
 class LevelWaveUI : public Engine::Component {
@@ -38,7 +39,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    void Start() override;
+    void Awake() override;
 
 private:
     /// A new marker under this node, looking like the template.

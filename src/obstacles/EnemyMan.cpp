@@ -76,6 +76,7 @@ void EnemyMan::WaveStart() {
 }
 
 void EnemyMan::Hooked(Game::Hook::Hook* hook) {
+    StopWalking();
     ObstacleBase::Hooked(hook);
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Hooked);
     if (EnemyRb) EnemyRb->SetIsKinematic(true);
@@ -85,6 +86,7 @@ void EnemyMan::Hooked(Game::Hook::Hook* hook) {
 
 void EnemyMan::ConnectToHook(Engine::Node* originObject) {
     ObstacleBase::ConnectToHook(originObject);
+    StopWalking();
     if (!originObject) return;
     Engine::Node& node = GetNode();
     const Engine::Vector3 origin = originObject->Position();
@@ -121,7 +123,7 @@ void EnemyMan::Dead() {
     if (IsDead) return;
     if (_collider) _collider->SetEnabled(false);
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Character);
-    _startPathAnimation.Kill();
+    StopWalking();
     _connectAnimation.Kill();
     EnemyBase::Dead();
     Game::Obstacles::RagdollDeath::Apply(_ragdoll, true);
@@ -136,7 +138,7 @@ void EnemyMan::Dead() {
 
 void EnemyMan::ExplosionDead(Engine::Vector3 direction) {
     if (IsDead) return;
-    _startPathAnimation.Kill();
+    StopWalking();
     _connectAnimation.Kill();
     EnemyBase::Dead();
     KeepBonesOffOwnBody();
@@ -157,6 +159,13 @@ void EnemyMan::Fire() {
         EnemyMan* enemy = self.Get();
         if (enemy && enemy->_weapon) enemy->_weapon->Fire(enemy->Damage);
     });
+}
+
+void EnemyMan::StopWalking() {
+    if (!_startPathAnimation.IsActive()) return;
+    // Killed, not completed: the tween's own end would not run, so the legs stop here.
+    _startPathAnimation.Kill();
+    if (_animator) _animator->SetBool(MovementBool, false);
 }
 
 void EnemyMan::OnCollisionEnter(const Engine::Collision& collision) { HandleImpact(collision); }

@@ -26,7 +26,7 @@ namespace Game::Enemy {
 
 /// The plainest armed enemy and the template of the other ragdoll enemies. Ready after Initialize,
 /// live from WaveStart (walking StartPath, if it has one, from 0.5 s to 3.5 s after it), hooked or
-/// connected (kinematic, on layer "Hooked", blinking), thrown (half the swipe, capsule shortened), dead
+/// connected (kinematic, on layer "Hooked", blinking; a walk still running ends there), thrown (half the swipe, capsule shortened), dead
 /// (layer "Character", ragdoll dead, collider off). A hard impact on its own body or on the ragdoll's
 /// main bone kills it and what it hit; a blast kills it and slides it away.
 class EnemyMan : public ArmedEnemy {
@@ -65,9 +65,10 @@ public:
     void Initialize() override;
     /// EnemyBase's (activation and the fire warning), then the entry walk when StartPath is set.
     void WaveStart() override;
-    /// The base Hooked (multi-hook may connect neighbours), layer "Hooked", kinematic, "hooked", blink.
+    /// Ends the entry walk (a held man is held), then the base Hooked (multi-hook may connect
+    /// neighbours), layer "Hooked", kinematic, "hooked", blink.
     void Hooked(Game::Hook::Hook* hook) override;
-    /// Hangs on `originObject`: re-parented to it and moved ConnectDistance from it.
+    /// Hangs on `originObject`: the entry walk ends, re-parented to it and moved ConnectDistance from it.
     void ConnectToHook(Engine::Node* originObject) override;
     /// Lets go of the hook, takes half of `force`, and releases the connected riflemen into the level
     /// with the full `force` each (which they halve in turn).
@@ -93,6 +94,8 @@ protected:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
+    /// Kills the entry walk if it runs and clears "riffle_movement"; the path no longer moves him.
+    void StopWalking();
     /// The impact rule (> 150): itself, then the owner of the other collider.
     void HandleImpact(const Engine::Collision& collision);
     /// Under the current level's node (the scene's root level without a level).

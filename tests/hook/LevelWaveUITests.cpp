@@ -38,7 +38,8 @@ constexpr const char* RowLayout = R"([
 
 class LevelWaveUITest : public Testing::ScreenSceneTest {
 protected:
-    /// Loads the row over a level of `waves` waves (built before the row's first frame).
+    /// Loads the row over a level of `waves` waves, built as the scene loads and announced the way the
+    /// level manager announces it.
     void Start(int waves) {
         ASSERT_TRUE(Load(RowLayout));
         Engine::Node& levelNode = levelManager->CurrentLevel->GetNode();
@@ -47,6 +48,7 @@ protected:
                 .CreateNode("Wave_" + std::to_string(i), &levelNode)
                 ->AddComponent<Game::LevelSystem::LevelWave>()
                 ->WaveId = i;
+        if (waves > 0) levelManager->OnLevelInitialized.Invoke();
         Run(1);
         row = Get<LevelWaveUI>("Canvas/Row");
     }

@@ -122,6 +122,48 @@ TEST_F(EnemyManTest, DeathStopsTheEntryWalk) {
     EXPECT_EQ(enemy->GetNode().Position(), where);
 }
 
+TEST_F(EnemyManTest, CaughtDuringTheEntryWalkHeStopsWalkingAndTheThrowFlingsHim) {
+    struct Case {
+        const char* Name;
+        bool ByNeighbour;  // false: hooked himself; true: grabbed by a hooked leader beside his path
+        float CaughtAfter;  // seconds after WaveStart; the walk runs from 0.5 s to 3.5 s
+    };
+    const Case cases[] = {{"hooked", false, 1.5f}, {"connected", true, 1.5f}, {"hooked before his first step", false, 0.2f}};
+    float x = 0;
+    for (const Case& c : cases) {
+        // Six units sideways in 3 s; one second into the walk he is 2 units along.
+        EnemyMan* walker = AddRifleman(std::string("Walker ") + c.Name, {x, 0, 10});
+        walker->StartPath = Path({{x, 0, 10}, {x + 6, 0, 10}});
+        EnemyMan* leader = nullptr;
+        if (c.ByNeighbour) {
+            leader = AddRifleman(std::string("Leader ") + c.Name, {x + 2, 0, 11});
+            leader->MultipleHook = true;
+        }
+        x += 20;
+        walker->WaveStart();
+        Seconds(c.CaughtAfter);
+        ASSERT_TRUE(walker->StartPathAnimation().IsActive()) << c.Name << ": his walk is due when caught";
+        EnemyMan* held = c.ByNeighbour ? leader : walker;
+        held->Hooked(nullptr);
+        ASSERT_EQ(walker->IsConnectedToHook, c.ByNeighbour) << c.Name;
+
+        Seconds(0.3f);  // a connected one has closed in by now
+        const Vector3 caughtAt = walker->GetNode().Position();
+        Seconds(1);
+        EXPECT_FALSE(walker->StartPathAnimation().IsActive()) << c.Name;
+        EXPECT_FALSE(AnimatorOf(walker)->GetBool(EnemyMan::MovementBool)) << c.Name << ": a held man does not walk";
+        EXPECT_NEAR(Vector3::Distance(walker->GetNode().Position(), caughtAt), 0, 1e-4f) << c.Name << ": he hangs where caught";
+
+        const Vector3 swipe{0, 8, 16};
+        held->Throw(swipe);
+        EXPECT_NEAR(Vector3::Distance(BodyOf(walker)->Velocity(), swipe * 0.5f), 0, 1e-4f) << c.Name;
+        Seconds(0.3f);
+        const Vector3 flown = walker->GetNode().Position() - caughtAt;
+        EXPECT_GT(flown.z, 1.5f) << c.Name << ": the fling carries him off, not the path";
+        EXPECT_LT(std::abs(flown.x), 0.5f) << c.Name << ": nothing drags him on along the path";
+    }
+}
+
 TEST_F(EnemyManTest, HookedRiflemanHangsKinematicOnTheHookedLayerAndBlinks) {
     EnemyMan* enemy = AddRifleman("Rifleman");
     BodyOf(enemy)->SetIsKinematic(false);

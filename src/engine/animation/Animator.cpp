@@ -161,6 +161,9 @@ void Animator::UseController(std::shared_ptr<const AnimatorController> controlle
     _pose.assign(_bound.size(), Vector3());
     _fromPose.assign(_bound.size(), Vector3());
     _state = _asset->DefaultState;
+    // The rig shows its opening pose from now on, not its rest pose until the first Evaluate: a scene
+    // is drawn once before any of its frames has run.
+    if (_state >= 0) WritePose();
 }
 
 const std::string& Animator::CurrentStateName() const {

@@ -26,7 +26,8 @@ class Resources;
 /// parameters allocates only the first time a name is seen.
 ///
 /// Motion: the controller loads in Awake when the project container binds Resources, or through
-/// LoadController / UseController. Child nodes are found by path once, then; each frame (after
+/// LoadController / UseController. Child nodes are found by path once, then, and the default state's
+/// first pose is written at once; each frame (after
 /// Update, on scaled time; a paused game freezes it) the current state advances, the first transition
 /// in file order whose conditions hold fires, and the pose (cross-faded while a blend runs) is written
 /// to the children. Without a controller, or with a broken one, the animator is a parameter store.
@@ -61,8 +62,9 @@ public:
     /// Reads the named controller through `resources` and plays it from its default state. On bad data
     /// the error is logged and kept (ControllerError), nothing plays and false is returned.
     bool LoadController(Resources& resources);
-    /// Plays `controller` from its default state (nullptr stops all motion). Resolves the child paths
-    /// now and logs each missing one once, naming the file and the track; those tracks are ignored.
+    /// Plays `controller` from its default state, whose first pose is written now (nullptr stops all
+    /// motion). Resolves the child paths now and logs each missing one once, naming the file and the
+    /// track; those tracks are ignored.
     void UseController(std::shared_ptr<const AnimatorController> controller);
     /// The controller playing, or nullptr.
     const AnimatorController* PlayingController() const { return _asset.get(); }

@@ -132,6 +132,17 @@ TEST_F(AnimatorMotionTest, LoopingClipsWrapAndOneShotClipsHoldTheirLastPose) {
     }
 }
 
+TEST_F(AnimatorMotionTest, TheDefaultStatesFirstPoseIsOnTheRigBeforeAnyFrame) {
+    // A scene is drawn once right after it loads: the rig must already stand in its opening pose.
+    palm->SetLocalPosition({9, 9, 9});
+    Play(R"({"states": [{"name": "aim", "clip": "aim"}],
+        "clips": {"aim": {"tracks": [{"path": "Palm", "property": "localPosition",
+            "keys": [{"time": 0, "value": [0, 1, 0]}, {"time": 1, "value": [1, 1, 0]}]}]}}})");
+    ExpectNear(palm->LocalPosition(), {0, 1, 0});
+    Step(30);
+    ExpectNear(palm->LocalPosition(), {0.5f, 1, 0});
+}
+
 // --- transitions ------------------------------------------------------------------------------------
 
 TEST_F(AnimatorMotionTest, TriggerMovesToItsStateAndIsConsumed) {
