@@ -22,6 +22,18 @@ using Helpers::CoroutineUtils::BNCoroutine;
 
 bool ObstacleBase::AutoPullBack() const { return false; }
 
+ObstacleFamily ObstacleBase::Family() const { return MustDead ? ObstacleFamily::Enemy : ObstacleFamily::Prop; }
+
+ObstacleRoles ObstacleBase::Roles() const {
+    const ObstacleFamily family = Family();
+    return ObstacleRoles()
+        .With(ObstacleRole::MustDie, MustDead)
+        .With(ObstacleRole::Hostage, family == ObstacleFamily::Hostage)
+        .With(ObstacleRole::Projectile, family == ObstacleFamily::Projectile)
+        .With(ObstacleRole::Prop, family == ObstacleFamily::Prop)
+        .With(ObstacleRole::AutoPull, AutoPullBack());
+}
+
 void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {

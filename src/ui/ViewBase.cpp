@@ -27,6 +27,8 @@ void ViewBase::Close(float, float, std::function<void()>) {
     if (GameView* gameView = GetGameView()) gameView->RaisePopupClosed(ViewType);
 }
 
+ButtonRole ViewBase::RoleOfButton(std::string_view) const { return ButtonRole::Plain; }
+
 void ViewBase::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "ViewType", ViewType, ViewTypeNames);
 }
