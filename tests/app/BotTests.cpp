@@ -136,6 +136,7 @@ TEST(BotDecide, ScreensAndTargets) {
              // A hostage the level counts still must not be hooked.
              Json counted = Hostage("Mayor", 270, 330);
              counted["roles"] = {"must_die", "hostage", "auto_pull"};
+             counted["must_dead"] = true;
              s["obstacles"] = {Hostage("Woman", 270, 340), counted, prop, hooked, dead,
                                Enemy("Rifleman_A", 270, 600)};
          },
