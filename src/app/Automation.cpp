@@ -16,6 +16,7 @@
 #include "obstacles/ObstacleBase.h"
 #include "ui/GameView.h"
 #include "ui/ViewBase.h"
+#include "ui/ViewButtons.h"
 #include "ui/ViewType.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -34,6 +35,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr size_t LogLinesInState = 50;
+
+// The names of the roles an obstacle has, in the fixed order of the role table.
+Json RoleNames(Game::Obstacles::ObstacleRoles roles) {
+    Json names = Json::array();
+    for (const auto& role : Game::Obstacles::ObstacleRoleNames)
+        if (roles.Has(role.Role)) names.push_back(role.Name);
+    return names;
+}
 
 }  // namespace
 
@@ -98,6 +107,7 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
     }
     if (wants({"waves", "obstacles", "level_error", "views"})) AddLevelState(state);
     if (wants({"hooks", "player", "haptics"})) AddHookLoopState(state, wants({"haptics"}));
+    if (wants({"hash"})) state["hash"] = StateHash();
     if (wants({"links"})) {
         Json links = Json::array();
         for (const auto& name : Engine::Links::TakeOpened()) links.push_back(name);
@@ -129,6 +139,8 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
                 const Engine::Vector3 p = obstacle->GetNode().Position();
                 Json entry{{"name", obstacle->GetNode().Name()},
                            {"type", obstacle->TypeName()},
+                           {"family", Game::Obstacles::ObstacleFamilyName(obstacle->Family())},
+                           {"roles", RoleNames(obstacle->Roles())},
                            {"alive", !obstacle->IsDead},
                            {"must_dead", obstacle->MustDead},
                            {"hooked", obstacle->IsHooked},
@@ -154,11 +166,20 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
     state["level_error"] = levelManager ? Json(levelManager->LoadError()) : Json(nullptr);
     Json views = Json::array();
     if (auto* gameView = _gameView.Get(world)) {
-        for (size_t i = 0; i < gameView->ViewCount(); ++i)
-            if (const auto* view = gameView->ViewAt(i))
-                views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},
-                                     {"open", view->IsOpen},
-                                     {"active", view->GetNode().ActiveInHierarchy()}});
+        std::vector<Game::UI::Views::ViewButton> shown;
+        for (size_t i = 0; i < gameView->ViewCount(); ++i) {
+            auto* view = gameView->ViewAt(i);
+            if (!view) continue;
+            shown.clear();
+            Game::UI::Views::ListShownButtons(*view, shown);
+            Json buttons = Json::array();
+            for (const auto& button : shown)
+                buttons.push_back(Json{{"element", button.Element}, {"role", Game::UI::ButtonRoleName(button.Role)}});
+            views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},
+                                 {"open", view->IsOpen},
+                                 {"active", view->GetNode().ActiveInHierarchy()},
+                                 {"buttons", std::move(buttons)}});
+        }
     }
     state["views"] = views;
 }

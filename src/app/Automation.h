@@ -76,6 +76,10 @@ private:
     /// "hooks", "player" and, with `haptics`, "haptics" (the pulses played since the last state that
     /// asked for them).
     void AddHookLoopState(nlohmann::ordered_json& state, bool haptics) const;
+    /// "hash": 16 hex digits over the scene, the level id, the camera, the waves, the current wave's
+    /// obstacles (alive, hooked, position), the hooks, the player (health, idle timer, position) and the
+    /// views (open, shown). Two runs of one seed and input agree on it frame by frame.
+    std::string StateHash() const;
     /// Where a tap at the named object lands: its first active node of that name, at its collider's
     /// centre when it has one (a character's node sits at its feet), else at its position.
     bool ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const;

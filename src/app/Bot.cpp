@@ -17,22 +17,24 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The members of the state the bot reads; the rest is not even built.
+// The members of the state the bot reads; the rest is not even built. A run that is watched asks for
+// the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","ab","waves","obstacles","level_error","views","hooks","player"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","hooks","player"]})";
+constexpr const char* WatchedLookCommand =
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","hooks","player","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
-// The menu of each interface variant; whichever is shown starts the level.
-constexpr const char* MenuViews[] = {"Main", "MainMenu_AB"};
-constexpr const char* StartElement = "_tapToStartButton";
-constexpr const char* BulletType = "RiffleBullet";
-constexpr std::string_view HostagePrefix = "Hostage";
-// The success screen shows its next button instead of no-thanks for this group, up to this level id.
-constexpr const char* NextButtonTest = "next_button_v0";
-constexpr int NextButtonGroup = 2;
-constexpr int NextButtonLastLevel = 3;
+// What the game says of its obstacles and controls; the bot knows no class or element by name.
+constexpr const char* MustDieRole = "must_die";
+constexpr const char* HostageRole = "hostage";
+constexpr const char* ProjectileRole = "projectile";
+constexpr const char* PlainButton = "plain";
+constexpr const char* StartButton = "start";
 // A target this close to the window's edge may sit under the in-game display or half outside.
 constexpr double EdgeMargin = 0.02;
+// A tap this close to a hostage (a fraction of the screen's width) could catch her instead.
+constexpr double HostageClearance = 0.06;
 // The swipe: across the middle of the screen, a quarter of its width from each side, in 0.15 s.
 constexpr double SwipeHeight = 0.45;
 constexpr double SwipeInset = 0.25;
@@ -63,6 +65,28 @@ const Json& Array(const Json& state, const char* key) {
 bool ViewShown(const Json& state, std::string_view type) {
     for (const Json& view : Array(state, "views"))
         if (Text(view, "type") == type) return Flag(view, "open") && Flag(view, "active");
+    return false;
+}
+
+// The first control of `view` (any shown view when empty) with `role` that would act on a press.
+bool FindButton(const Json& state, std::string_view view, std::string_view role, BotMove& move) {
+    for (const Json& entry : Array(state, "views")) {
+        const std::string type = Text(entry, "type");
+        if ((!view.empty() && type != view) || !Flag(entry, "open") || !Flag(entry, "active")) continue;
+        for (const Json& button : Array(entry, "buttons")) {
+            if (Text(button, "role") != role) continue;
+            move.What = BotMove::Kind::Click;
+            move.View = type;
+            move.Element = Text(button, "element");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasRole(const Json& obstacle, std::string_view role) {
+    for (const Json& name : Array(obstacle, "roles"))
+        if (name.is_string() && name.get<std::string>() == role) return true;
     return false;
 }
 
@@ -113,6 +137,32 @@ bool OnScreen(const Json& obstacle, const Screen& screen, double& x, double& y) 
 }
 
 bool Alive(const Json& obstacle) { return Flag(obstacle, "alive"); }
+
+// Where a tap at the obstacle lands: its aim point, else where it stands.
+bool TapPointOf(const Json& obstacle, double& x, double& y) {
+    for (const char* key : {"aim", "screen"}) {
+        auto it = obstacle.find(key);
+        if (it == obstacle.end() || !it->is_array() || it->size() != 2) continue;
+        x = Number((*it)[0]);
+        y = Number((*it)[1]);
+        return true;
+    }
+    return false;
+}
+
+// A living hostage stands so close to the target on the screen that the hook could catch her instead.
+bool NearHostage(const Json& state, const Json& target, const Screen& screen) {
+    double x = 0, y = 0;
+    if (!TapPointOf(target, x, y)) return false;
+    const double clearance = screen.Width * HostageClearance;
+    for (const Json& obstacle : Array(state, "obstacles")) {
+        double hx = 0, hy = 0;
+        if (&obstacle == &target || !Alive(obstacle) || !HasRole(obstacle, HostageRole) || !TapPointOf(obstacle, hx, hy))
+            continue;
+        if ((hx - x) * (hx - x) + (hy - y) * (hy - y) < clearance * clearance) return true;
+    }
+    return false;
+}
 
 const Json* FindObstacle(const Json& state, const std::string& name) {
     for (const Json& obstacle : Array(state, "obstacles"))
@@ -169,14 +219,6 @@ std::string Limit(double seconds) {
 
 }  // namespace
 
-std::string Bot::PlainRewardButton(const Json& state) {
-    auto groups = state.find("ab");
-    const bool nextShown = groups != state.end() && groups->is_object() &&
-                           Member(*groups, NextButtonTest) == NextButtonGroup && LevelId(state) <= NextButtonLastLevel;
-    // The next button sits where the claim button is: pressing it where it is hidden would watch an advert.
-    return nextShown ? "_nextButton" : "_noThanksButton";
-}
-
 Bot::Outcome Bot::Judge(const Json& state, int levelId) {
     if (LevelId(state) > levelId) return {Outcome::Kind::Won, {}};
     const std::string loadError = Text(state, "level_error");
@@ -189,20 +231,13 @@ Bot::Outcome Bot::Judge(const Json& state, int levelId) {
 
 BotMove Bot::Decide(const Json& state, const Memory& memory) {
     BotMove move;
+    // The plain reward, never an advert; while the screen opens it may offer none yet.
     if (ViewShown(state, SuccessView)) {
-        move.What = BotMove::Kind::Click;
-        move.View = SuccessView;
-        move.Element = PlainRewardButton(state);
+        FindButton(state, SuccessView, PlainButton, move);
         return move;
     }
     if (!LevelStarted(state)) {
-        for (const char* menu : MenuViews) {
-            if (!ViewShown(state, menu)) continue;
-            move.What = BotMove::Kind::Click;
-            move.View = menu;
-            move.Element = StartElement;
-            return move;
-        }
+        FindButton(state, {}, StartButton, move);
         return move;
     }
 
@@ -221,7 +256,7 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     // The oldest listed bullet was fired first and lands first.
     double x = 0, y = 0;
     for (const Json& obstacle : Array(state, "obstacles")) {
-        if (Text(obstacle, "type") != BulletType || !Alive(obstacle) || !OnScreen(obstacle, screen, x, y)) continue;
+        if (!HasRole(obstacle, ProjectileRole) || !Alive(obstacle) || !OnScreen(obstacle, screen, x, y)) continue;
         move.What = BotMove::Kind::TapPoint;
         move.Name = Text(obstacle, "name");
         move.X0 = static_cast<float>(x);
@@ -236,10 +271,10 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     int bestMisses = 0;
     double bestY = 0, bestX = 0;
     for (const Json& obstacle : Array(state, "obstacles")) {
-        const std::string type = Text(obstacle, "type");
         const std::string name = Text(obstacle, "name");
-        if (!Alive(obstacle) || !Flag(obstacle, "must_dead") || Flag(obstacle, "hooked") || type == BulletType ||
-            type.starts_with(HostagePrefix) || !OnScreen(obstacle, screen, x, y))
+        if (!Alive(obstacle) || !HasRole(obstacle, MustDieRole) || Flag(obstacle, "hooked") ||
+            HasRole(obstacle, ProjectileRole) || HasRole(obstacle, HostageRole) || !OnScreen(obstacle, screen, x, y) ||
+            NearHostage(state, obstacle, screen))
             continue;
         auto flung = memory.FlungAt.find(name);
         if (flung != memory.FlungAt.end() && now - flung->second < FlungGraceSeconds) continue;
@@ -272,8 +307,10 @@ Json Bot::Send(const std::string& command) {
 
 Json Bot::Look() {
     // Only what the bot reads: the log, the analytics, the sounds and the haptics are never built.
-    Json state = Json::parse(_automation.Handle(LookCommand), nullptr, false);
-    return state.is_object() ? state : Json::object();
+    Json state = Json::parse(_automation.Handle(_settings.OnLook ? WatchedLookCommand : LookCommand), nullptr, false);
+    if (!state.is_object()) state = Json::object();
+    if (_settings.OnLook) _settings.OnLook(state);
+    return state;
 }
 
 void Bot::Step(int frames) { Send(R"({"cmd":"step","frames":)" + std::to_string(frames) + "}"); }

@@ -1,11 +1,13 @@
 // Bot.h -- plays levels by itself through the automation commands: taps, swipes and clicks, as a player would.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace App {
 
@@ -33,11 +35,13 @@ struct BotMove {
 };
 
 /// Plays the levels first..last from the current save, each to its success screen, using nothing but
-/// automation commands (`Automation::Handle`) and the state they report. Each decision reads the state:
-/// a hook holds something → swipe; else a living bullet → tap it; else the nearest living must-die
-/// obstacle of the wave that is on screen, not hooked and not a hostage → tap it and wait for the hook.
-/// The success screen's plain button is clicked (never an advert); a death, a level that cannot be
-/// loaded, a stall or the time limit lose the level and end the run.
+/// automation commands (`Automation::Handle`) and the state they report. It knows obstacles and
+/// controls only by the roles the state gives them, never by class or element name. Each decision
+/// reads the state: a hook holds something → swipe; else a living projectile → tap it; else the
+/// nearest living must-die obstacle of the wave that is on screen, not hooked, not a projectile, not a
+/// hostage and not next to one → tap it and wait for the hook. Before the level a shown "start"
+/// control is clicked, on the success screen its first "plain" one (never an advert); a death, a level
+/// that cannot be loaded, a stall or the time limit lose the level and end the run.
 class Bot {
 public:
     /// The exit code of a run in which a level was lost (0 when all were won).
@@ -60,6 +64,9 @@ public:
         /// Game seconds without any progress (a death, a wave started or completed, a screen) before a
         /// level counts as lost.
         double StallSeconds = 60;
+        /// When set, every state the bot reads (with its "hash" member) is shown to it first: a run
+        /// can be recorded and compared with another.
+        std::function<void(const nlohmann::json& state)> OnLook;
     };
 
     /// What the bot remembers within one level, keyed by obstacle name.
@@ -80,7 +87,7 @@ public:
         std::string Reason;
     };
 
-    Bot(Automation& automation, Settings settings) : _automation(automation), _settings(settings) {}
+    Bot(Automation& automation, Settings settings) : _automation(automation), _settings(std::move(settings)) {}
 
     /// Plays the levels, writes one line per level and a totals line to `out`; 0 when every level was
     /// won, LostExitCode when one was lost (the run stops there).
@@ -91,9 +98,6 @@ public:
     /// Won once the stored level id has moved past `levelId` (the success screen paid); lost on a death,
     /// the fail screen or a level file that could not be loaded.
     static Outcome Judge(const nlohmann::json& state, int levelId);
-    /// The button of the success screen that pays the plain reward without an advert: "_nextButton"
-    /// where the "next_button_v0" group 2 shows it (level ids up to 3), else "_noThanksButton".
-    static std::string PlainRewardButton(const nlohmann::json& state);
 
 private:
     struct LevelResult {

@@ -11,6 +11,8 @@
 
 namespace Game::Enemy {
 
+Game::Obstacles::ObstacleFamily EnemyBase::Family() const { return Game::Obstacles::ObstacleFamily::Enemy; }
+
 void EnemyBase::WaveStart() {
     ObstacleBase::WaveStart();
     // Armed enemies carry their fire-warning marker on their own node; unarmed ones have none.

@@ -12,6 +12,8 @@ namespace Game::Enemy {
 
 class EnemyBase : public Game::Obstacles::ObstacleBase {
 public:
+    /// An enemy, whether or not its wave waits for it.
+    Game::Obstacles::ObstacleFamily Family() const override;
     /// The base WaveStart, then the fire-warning marker on the same node.
     void WaveStart() override;
     /// The base Initialize, then the audio manager.

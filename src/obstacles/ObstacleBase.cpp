@@ -24,6 +24,18 @@ bool ObstacleBase::AutoPullBack() const { return false; }
 
 bool ObstacleBase::CanBeHeld() const { return !IsDead && !AutoPullBack() && !Hook && !IsHooked && !IsConnectedToHook; }
 
+ObstacleFamily ObstacleBase::Family() const { return MustDead ? ObstacleFamily::Enemy : ObstacleFamily::Prop; }
+
+ObstacleRoles ObstacleBase::Roles() const {
+    const ObstacleFamily family = Family();
+    return ObstacleRoles()
+        .With(ObstacleRole::MustDie, MustDead)
+        .With(ObstacleRole::Hostage, family == ObstacleFamily::Hostage)
+        .With(ObstacleRole::Projectile, family == ObstacleFamily::Projectile)
+        .With(ObstacleRole::Prop, family == ObstacleFamily::Prop)
+        .With(ObstacleRole::AutoPull, AutoPullBack());
+}
+
 void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "obstacles/ObstacleRole.h"
 
 namespace Engine {
 class Node;
@@ -62,6 +63,12 @@ public:
     /// straight back, and caught by no hook so far (nor dragged along by one), so that every held
     /// obstacle has exactly one hook.
     bool CanBeHeld() const;
+    /// What kind of thing this is. The base tells from its own fields: an enemy when it must die, else
+    /// a prop; a subclass of another family says so.
+    virtual ObstacleFamily Family() const;
+    /// MustDie from MustDead, AutoPull from AutoPullBack, Hostage, Projectile and Prop from Family. A
+    /// subclass overrides only where its roles differ from those.
+    virtual ObstacleRoles Roles() const;
     /// Activates the obstacle's node when its wave becomes current.
     virtual void WaveStart();
     /// Resolves the level manager and hook controller from the play scene's container.

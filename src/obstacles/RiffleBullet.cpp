@@ -14,6 +14,8 @@ namespace Game::Obstacles {
 
 bool RiffleBullet::AutoPullBack() const { return true; }
 
+ObstacleFamily RiffleBullet::Family() const { return ObstacleFamily::Projectile; }
+
 void RiffleBullet::Initialize() {
     ObstacleBase::Initialize();
     _collider = GetNode().GetComponent<Engine::Collider>();

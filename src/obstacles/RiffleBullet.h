@@ -26,6 +26,8 @@ public:
 
     /// The rope comes straight back.
     bool AutoPullBack() const override;
+    /// A projectile: caught in flight, it is sent back.
+    ObstacleFamily Family() const override;
     /// The base Initialize, then the bullet's own collider.
     void Initialize() override;
     /// Dead at once, the rope pulled back, then redirected; hidden at once when nothing is left to hit.

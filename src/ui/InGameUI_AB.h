@@ -30,6 +30,11 @@ public:
 
     void MagnetButtonClicked();
 
+    /// The magnet comes through an advert, like the skip.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_magnetButton" ? ButtonRole::Advert : InGameViewBase::RoleOfButton(element);
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:

@@ -42,6 +42,11 @@ public:
 
     void SkipButtonClicked();
 
+    /// Skipping the level takes an advert.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_skipButton" ? ButtonRole::Advert : ButtonRole::Plain;
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:

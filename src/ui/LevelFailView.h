@@ -52,6 +52,11 @@ public:
     /// The try-again button: the screen closes at once and the retry continuation runs.
     void Retry();
 
+    /// The revive takes an advert; trying again does not.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_skipButton" ? ButtonRole::Advert : ButtonRole::Plain;
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:

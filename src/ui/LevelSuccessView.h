@@ -73,6 +73,11 @@ public:
     /// Runs a continuation if it is set; a continuation that replaces itself while running is safe.
     static void RunContinuation(const std::function<void()>& continuation);
 
+    /// The claim pays through an advert; next and no-thanks pay the plain reward.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_claimButton" ? ButtonRole::Advert : ButtonRole::Plain;
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:

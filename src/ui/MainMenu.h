@@ -28,6 +28,11 @@ public:
     /// removes the button until the next scene.
     void MagnetButtonClicked();
 
+    /// The magnet comes through an advert; the rest as the shared menu says.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_magnetButton" ? ButtonRole::Advert : MainMenuBase::RoleOfButton(element);
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:

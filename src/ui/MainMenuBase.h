@@ -47,6 +47,11 @@ public:
     /// Wired to the press on the tap area.
     void TapToStartButtonClick();
 
+    /// The tap area starts the level.
+    ButtonRole RoleOfButton(std::string_view element) const override {
+        return element == "_tapToStartButton" ? ButtonRole::Start : ButtonRole::Plain;
+    }
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:

@@ -41,6 +41,8 @@ void ViewBase::LeaveFor(UI::ViewType target, float closeTimeScale) {
     });
 }
 
+ButtonRole ViewBase::RoleOfButton(std::string_view) const { return ButtonRole::Plain; }
+
 void ViewBase::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "ViewType", ViewType, ViewTypeNames);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "ui/ButtonRole.h"
 #include "ui/ViewType.h"
 
 namespace Engine::Di {
@@ -41,6 +43,10 @@ public:
     virtual void Initialize();
     virtual void Open(float delay, float timeScale, std::function<void()> onComplete);
     virtual void Close(float delay, float timeScale, std::function<void()> onComplete);
+
+    /// What the control in field `element` does for the player beyond its own action: Plain unless
+    /// the view says it pays through an advert or starts the level.
+    virtual ButtonRole RoleOfButton(std::string_view element) const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -14,13 +14,28 @@ using Kind = App::BotMove::Kind;
 
 constexpr double Width = 540, Height = 960;
 
-Json Obstacle(const std::string& name, const std::string& type, double x, double y) {
-    return Json{{"name", name},   {"type", type},          {"alive", true},
-                {"must_dead", true}, {"hooked", false},     {"pos", {0, 0, 10}},
+// The bot goes by family and roles only; the class names below are ones it has never heard of.
+Json Obstacle(const std::string& name, const std::string& family, Json roles, double x, double y) {
+    return Json{{"name", name},   {"type", "Some" + family}, {"family", family},   {"roles", std::move(roles)},
+                {"alive", true},  {"must_dead", true},       {"hooked", false},    {"pos", {0, 0, 10}},
                 {"screen", {x, y}}};
 }
 
-Json View(const std::string& type, bool shown) { return Json{{"type", type}, {"open", shown}, {"active", shown}}; }
+Json Enemy(const std::string& name, double x, double y) { return Obstacle(name, "enemy", {"must_die"}, x, y); }
+Json Bullet(const std::string& name, double x, double y) {
+    return Obstacle(name, "projectile", {"must_die", "projectile", "auto_pull"}, x, y);
+}
+Json Hostage(const std::string& name, double x, double y) {
+    Json hostage = Obstacle(name, "hostage", {"hostage", "auto_pull"}, x, y);
+    hostage["must_dead"] = false;
+    return hostage;
+}
+
+Json View(const std::string& type, bool shown) {
+    return Json{{"type", type}, {"open", shown}, {"active", shown}, {"buttons", Json::array()}};
+}
+
+Json Button(const std::string& element, const std::string& role) { return Json{{"element", element}, {"role", role}}; }
 
 /// A wave in play at level 1: one free hook, the menus and result screens closed, no obstacles yet.
 Json PlayingState() {
@@ -29,7 +44,6 @@ Json PlayingState() {
                 {"screen_size", {Width, Height}},
                 {"scene", "NewLevels_1"},
                 {"level_id", 1},
-                {"ab", {{"ui_v0", 1}, {"next_button_v0", 1}}},
                 {"waves", Json::array({Json{{"id", 0}, {"started", true}, {"completed", false}}})},
                 {"obstacles", Json::array()},
                 {"level_error", ""},
@@ -39,10 +53,16 @@ Json PlayingState() {
                 {"player", {{"health", 100}, {"dead", false}, {"idle_timer", 0.5}}}};
 }
 
-void Show(Json& state, const std::string& type) {
+void Show(Json& state, const std::string& type, Json buttons = Json::array()) {
     for (Json& view : state["views"])
-        if (view["type"] == type) view["open"] = view["active"] = true;
+        if (view["type"] == type) {
+            view["open"] = view["active"] = true;
+            view["buttons"] = buttons;
+        }
 }
+
+const Json StartArea = Button("_tapToStartButton", "start");
+const Json Claim = Button("_claimButton", "advert");
 
 void AtMenu(Json& state) { state["waves"][0]["started"] = false; }
 
@@ -55,92 +75,112 @@ TEST(BotDecide, ScreensAndTargets) {
     };
     const Case cases[] = {
         {"the menu starts the level",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "Main"); }, Kind::Click, "_tapToStartButton"},
-        {"the other variant's menu too",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "MainMenu_AB"); }, Kind::Click, "_tapToStartButton"},
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "Main", {Button("_settingsButton", "plain"), StartArea, Button("_magnetButton", "advert")});
+         },
+         Kind::Click, "_tapToStartButton"},
+        {"whichever view offers the start",
+         [](Json& s, auto&) { AtMenu(s); Show(s, "MainMenu_AB", {Button("_go", "start")}); }, Kind::Click, "_go"},
+        {"a menu still popping in offers no start yet: wait",
+         [](Json& s, auto&) { AtMenu(s); Show(s, "Main"); }, Kind::Step, ""},
         {"a closed menu before the start: wait",
          [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
         {"success pays without an advert",
-         [](Json& s, auto&) { Show(s, "LevelSuccess"); }, Kind::Click, "_noThanksButton"},
-        {"the next button of group 2 up to level 3",
-         [](Json& s, auto&) { Show(s, "LevelSuccess"); s["ab"]["next_button_v0"] = 2; s["level_id"] = 3; },
-         Kind::Click, "_nextButton"},
-        {"group 2 after level 3 has no-thanks again",
-         [](Json& s, auto&) { Show(s, "LevelSuccess"); s["ab"]["next_button_v0"] = 2; s["level_id"] = 4; },
-         Kind::Click, "_noThanksButton"},
+         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim, Button("_noThanksButton", "plain")}); }, Kind::Click,
+         "_noThanksButton"},
+        {"whichever plain button the screen shows",
+         [](Json& s, auto&) { Show(s, "LevelSuccess", {Button("_nextButton", "plain"), Claim}); }, Kind::Click,
+         "_nextButton"},
+        {"while only the advert would act: wait",
+         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim}); }, Kind::Step, ""},
         {"a held obstacle is flung before anything else is tapped",
          [](Json& s, auto&) {
              s["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rifleman_A"}};
-             s["obstacles"] = {Obstacle("Bullet", "RiffleBullet", 270, 500),
-                               Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             s["obstacles"] = {Bullet("Bullet", 270, 500), Enemy("Rifleman_A", 270, 400)};
          },
          Kind::Swipe, ""},
-        {"a bullet in flight before the riflemen",
+        {"a projectile in flight before the riflemen",
+         [](Json& s, auto&) { s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)}; },
+         Kind::TapPoint, "Missile"},
+        {"a caught projectile is left alone",
          [](Json& s, auto&) {
-             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 200, 300),
-                               Obstacle("Bullet", "RiffleBullet", 260, 520)};
-         },
-         Kind::TapPoint, "Bullet"},
-        {"a caught bullet is left alone",
-         [](Json& s, auto&) {
-             Json bullet = Obstacle("Bullet", "RiffleBullet", 260, 520);
+             Json bullet = Bullet("Bullet", 260, 520);
              bullet["alive"] = false;
-             s["obstacles"] = {bullet, Obstacle("Rifleman_A", "EnemyMan", 200, 300)};
+             s["obstacles"] = {bullet, Enemy("Rifleman_A", 200, 300)};
          },
          Kind::TapObject, "Rifleman_A"},
         {"the nearest, lowest on the screen",
-         [](Json& s, auto&) {
-             s["obstacles"] = {Obstacle("Far", "EnemyMan", 200, 520), Obstacle("Near", "EnemyMan", 300, 380)};
-         },
+         [](Json& s, auto&) { s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)}; },
          Kind::TapObject, "Near"},
         {"a missed target waits behind the others",
          [](Json& s, auto& m) {
-             s["obstacles"] = {Obstacle("Far", "EnemyMan", 200, 520), Obstacle("Near", "EnemyMan", 300, 380)};
+             s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)};
              m.Misses["Near"] = 1;
          },
          Kind::TapObject, "Far"},
+        {"a boss or a prop that must die is a target like any other",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Obstacle("Boss", "boss", {"must_die", "auto_pull"}, 270, 500),
+                               Obstacle("Tank", "prop", {"must_die", "prop"}, 270, 450)};
+         },
+         Kind::TapObject, "Tank"},
         {"never a hostage, a prop, a hooked or a dead obstacle",
          [](Json& s, auto&) {
-             Json prop = Obstacle("Crate", "ObstacleBase", 270, 350);
+             Json prop = Obstacle("Crate", "prop", {"prop"}, 270, 350);
              prop["must_dead"] = false;
-             Json hooked = Obstacle("Held", "EnemyMan", 270, 360);
+             Json hooked = Enemy("Held", 270, 360);
              hooked["hooked"] = true;
-             Json dead = Obstacle("Dead", "EnemyMan", 270, 370);
+             Json dead = Enemy("Dead", 270, 370);
              dead["alive"] = false;
-             s["obstacles"] = {Obstacle("Hostage_1", "HostageMan", 270, 340), prop, hooked, dead,
-                               Obstacle("Rifleman_A", "EnemyMan", 270, 600)};
+             // A hostage the level counts still must not be hooked.
+             Json counted = Hostage("Mayor", 270, 330);
+             counted["roles"] = {"must_die", "hostage", "auto_pull"};
+             counted["must_dead"] = true;
+             s["obstacles"] = {Hostage("Woman", 270, 340), counted, prop, hooked, dead,
+                               Enemy("Rifleman_A", 270, 600)};
          },
          Kind::TapObject, "Rifleman_A"},
+        {"a target right by a living hostage is left for later",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Hostage("Woman", 285, 395), Enemy("Captor", 270, 400), Enemy("Guard", 100, 600)};
+         },
+         Kind::TapObject, "Guard"},
+        {"a dead hostage shields nobody",
+         [](Json& s, auto&) {
+             Json hostage = Hostage("Woman", 285, 395);
+             hostage["alive"] = false;
+             s["obstacles"] = {hostage, Enemy("Captor", 270, 400), Enemy("Guard", 100, 600)};
+         },
+         Kind::TapObject, "Captor"},
         {"off screen or without a screen point: nothing to tap",
          [](Json& s, auto&) {
-             Json unseen = Obstacle("Unseen", "EnemyMan", 0, 0);
+             Json unseen = Enemy("Unseen", 0, 0);
              unseen["screen"] = nullptr;
-             s["obstacles"] = {Obstacle("Left", "EnemyMan", -40, 400), Obstacle("Above", "EnemyMan", 270, Height + 10),
-                               Obstacle("Edge", "EnemyMan", 2, 400), unseen};
+             s["obstacles"] = {Enemy("Left", -40, 400), Enemy("Above", 270, Height + 10), Enemy("Edge", 2, 400),
+                               unseen};
          },
          Kind::Step, ""},
         {"a body just flung is on its way to die",
          [](Json& s, auto& m) {
-             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
              m.FlungAt["Rifleman_A"] = 19.0;
          },
          Kind::Step, ""},
         {"a flung body still alive long after is tried again",
          [](Json& s, auto& m) {
-             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
              m.FlungAt["Rifleman_A"] = 10.0;
          },
          Kind::TapObject, "Rifleman_A"},
         {"no free hook: wait",
          [](Json& s, auto&) {
              s["hooks"][0] = Json{{"available", false}, {"phase", "returning"}, {"holding", nullptr}};
-             s["obstacles"] = {Obstacle("Rifleman_A", "EnemyMan", 270, 400)};
+             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
          },
          Kind::Step, ""},
         {"a name used twice is tapped where it stands",
-         [](Json& s, auto&) {
-             s["obstacles"] = {Obstacle("Enemy", "EnemyMan", 150, 420), Obstacle("Enemy", "EnemyMan", 390, 430)};
-         },
+         [](Json& s, auto&) { s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)}; },
          Kind::TapPoint, "Enemy"},
     };
     for (const Case& c : cases) {
@@ -161,7 +201,7 @@ TEST(BotDecide, ScreensAndTargets) {
 
 TEST(BotDecide, TapPointsAimAtTheTargetAndSwipesCrossTheScreenBothWays) {
     Json state = PlayingState();
-    state["obstacles"] = {Obstacle("Enemy", "EnemyMan", 150, 420), Obstacle("Enemy", "EnemyMan", 390, 430)};
+    state["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)};
     App::Bot::Memory memory;
     App::BotMove tap = App::Bot::Decide(state, memory);
     EXPECT_FLOAT_EQ(tap.X0, 150);

@@ -1,0 +1,15 @@
+// ButtonRole.cpp -- the names of the control roles, as automation reports them.
+#include "ui/ButtonRole.h"
+
+namespace Game::UI {
+
+const char* ButtonRoleName(ButtonRole role) {
+    switch (role) {
+        case ButtonRole::Plain: return "plain";
+        case ButtonRole::Advert: return "advert";
+        case ButtonRole::Start: return "start";
+    }
+    return "unknown";
+}
+
+}  // namespace Game::UI

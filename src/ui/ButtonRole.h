@@ -1,0 +1,20 @@
+// ButtonRole.h -- what pressing a view's control costs or starts, as the view itself knows it.
+#pragma once
+
+#include <cstdint>
+
+namespace Game::UI {
+
+enum class ButtonRole : uint8_t {
+    /// Acts at once, without an advert.
+    Plain,
+    /// Pays or acts only through a rewarded advert.
+    Advert,
+    /// Starts the level.
+    Start,
+};
+
+/// "plain", "advert", "start".
+const char* ButtonRoleName(ButtonRole role);
+
+}  // namespace Game::UI

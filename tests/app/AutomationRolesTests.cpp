@@ -1,0 +1,157 @@
+// AutomationRolesTests.cpp -- the state tells what each obstacle is and which controls of each view act
+// now, on the game's own layout, in every interface group.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Automation.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+#include "levels/LevelManager.h"
+#include "support/ShippedSession.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// A headless session on the shipped data with the given groups, driven through automation commands.
+class Game {
+public:
+    Game(const std::filesystem::path& folder, int levelId, int uiGroup, int nextGroup) : _folder(folder) {
+        App::Options options = Testing::ShippedDataOptions(folder, 3, levelId);
+        options.AbOverrides = {{"ui_v0", uiGroup}, {"next_button_v0", nextGroup}};
+        std::string error;
+        _session = App::Session::Start(options, error);
+        EXPECT_TRUE(_session) << error;
+        if (_session) _automation = std::make_unique<App::Automation>(*_session);
+    }
+    ~Game() {
+        _automation.reset();
+        _session.reset();
+        std::filesystem::remove_all(_folder);
+    }
+    bool Started() const { return _automation != nullptr; }
+    Json Send(const std::string& line) { return Json::parse(_automation->Handle(line)); }
+    void Wait(double seconds) { Send(R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"); }
+    Json State() { return Send(R"({"cmd":"state","keys":["views","obstacles","user_data"]})"); }
+    App::Session& Session() { return *_session; }
+
+    /// "element:role" of each listed control of the view of `type`, in order.
+    std::vector<std::string> Buttons(const std::string& type) {
+        std::vector<std::string> listed;
+        const Json state = State();
+        for (const Json& view : state["views"])
+            if (view["type"] == type)
+                for (const Json& button : view["buttons"])
+                    listed.push_back(button["element"].get<std::string>() + ":" + button["role"].get<std::string>());
+        return listed;
+    }
+    /// Clicks the view's control listed with `role`, as the bot does.
+    Json ClickRole(const std::string& type, const std::string& role) {
+        const Json state = State();
+        for (const Json& view : state["views"])
+            if (view["type"] == type)
+                for (const Json& button : view["buttons"])
+                    if (button["role"] == role)
+                        return Send(Json{{"cmd", "click"}, {"view", type}, {"element", button["element"]}}.dump());
+        return Json{{"ok", false}};
+    }
+
+private:
+    std::filesystem::path _folder;
+    std::unique_ptr<App::Session> _session;
+    std::unique_ptr<App::Automation> _automation;
+};
+
+int Money(const Json& state) { return Json::parse(state["user_data"].get<std::string>())["Money"].get<int>(); }
+
+using Listed = std::vector<std::string>;
+
+TEST(AutomationRoles, EachViewListsTheControlsThatActNowWithWhatTheyCostInEveryGroup) {
+    Engine::Log::SetEcho(false);
+    struct Case {
+        int UiGroup;
+        int NextGroup;
+        int LevelId;
+        const char* Menu;
+        Listed MenuButtons;
+        Listed SuccessOpening;  // one second after the screen opens
+        Listed SuccessOpen;     // once its opening has ended
+    };
+    const Listed mainMenu = {"_tapToStartButton:start", "_customizeButton:plain", "_settingsButton:plain",
+                             "_magnetButton:advert"};
+    const Listed otherMenu = {"_tapToStartButton:start", "_customizeButton:plain", "_settingsButton:plain"};
+    const Listed claimOnly = {"_claimButton:advert"};
+    const Listed claimOrNoThanks = {"_claimButton:advert", "_noThanksButton:plain"};
+    const Listed nextOnly = {"_nextButton:plain"};
+    const Case cases[] = {
+        {1, 1, 2, "Main", mainMenu, claimOnly, claimOrNoThanks},
+        {1, 2, 2, "Main", mainMenu, nextOnly, nextOnly},
+        {1, 2, 4, "Main", mainMenu, claimOnly, claimOrNoThanks},
+        {2, 1, 2, "MainMenu_AB", otherMenu, claimOnly, claimOrNoThanks},
+        {2, 2, 3, "MainMenu_AB", otherMenu, nextOnly, nextOnly},
+        {2, 2, 4, "MainMenu_AB", otherMenu, claimOnly, claimOrNoThanks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("ui_v0=" + std::to_string(c.UiGroup) + " next_button_v0=" + std::to_string(c.NextGroup) +
+                     " level " + std::to_string(c.LevelId));
+        Game game(Testing::FreshTestFolder("grapnel-roles-" + std::to_string(c.UiGroup) + std::to_string(c.NextGroup) +
+                                           std::to_string(c.LevelId)),
+                  c.LevelId, c.UiGroup, c.NextGroup);
+        ASSERT_TRUE(game.Started());
+        game.Send(R"({"cmd":"step","frames":2})");
+        EXPECT_EQ(game.Buttons(c.Menu), Listed()) << "nothing acts while the menu pops in";
+        game.Wait(1.5);
+        EXPECT_EQ(game.Buttons(c.Menu), c.MenuButtons);
+        EXPECT_EQ(game.Buttons("LevelSuccess"), Listed()) << "a hidden screen offers nothing";
+
+        ASSERT_EQ(game.ClickRole(c.Menu, "start")["ok"], true);
+        game.Wait(1);
+        EXPECT_EQ(game.Buttons(c.Menu), Listed()) << "a closed menu offers nothing";
+        // The level ends as when its last enemy dies.
+        game.Session().World().FindObjectOfType<::Game::Managers::LevelManager>(true)->LevelCompleted();
+        game.Wait(1);
+        EXPECT_EQ(game.Buttons("LevelSuccess"), c.SuccessOpening);
+        game.Wait(3);
+        EXPECT_EQ(game.Buttons("LevelSuccess"), c.SuccessOpen);
+
+        ASSERT_EQ(game.ClickRole("LevelSuccess", "plain")["ok"], true);
+        game.Send(R"({"cmd":"step","frames":2})");
+        const Json state = game.State();
+        EXPECT_EQ(state["level_id"], c.LevelId + 1);
+        EXPECT_EQ(Money(state), 200) << "the plain reward, not an advert's";
+    }
+}
+
+TEST(AutomationRoles, ObstaclesComeWithTheirFamilyAndRoles) {
+    Engine::Log::SetEcho(false);
+    Game game(Testing::FreshTestFolder("grapnel-roles"), 2, 1, 1);
+    ASSERT_TRUE(game.Started());
+    game.Wait(1.5);
+    ASSERT_EQ(game.ClickRole("Main", "start")["ok"], true);
+    // Nobody hooks anything: the riflemen warn, then shoot.
+    const Json* bullet = nullptr;
+    Json state;
+    for (int i = 0; i < 20 * 12 && !bullet; ++i) {
+        game.Send(R"({"cmd":"step","frames":5})");
+        state = game.State();
+        for (const Json& obstacle : state["obstacles"])
+            if (obstacle["family"] == "projectile" && obstacle["alive"] == true) bullet = &obstacle;
+    }
+    ASSERT_NE(bullet, nullptr) << "no shot in 20 s";
+    EXPECT_EQ((*bullet)["roles"], Json({"must_die", "projectile", "auto_pull"}));
+    int riflemen = 0;
+    for (const Json& obstacle : state["obstacles"]) {
+        if (obstacle["family"] != "enemy") continue;
+        ++riflemen;
+        EXPECT_EQ(obstacle["roles"], Json({"must_die"})) << obstacle["name"];
+    }
+    EXPECT_GT(riflemen, 0);
+}
+
+}  // namespace
