@@ -83,7 +83,8 @@ private:
     /// Where a tap at the named object lands: its first active node of that name, at its collider's
     /// centre when it has one (a character's node sits at its feet), else at its position.
     bool ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const;
-    /// Where a tap at `node` should land in the world: its collider's centre when it has one.
+    /// Where a tap at `node` should land in the world: the first point of its collider (the centre, then up
+    /// and down its height) that a tap's ray reaches unblocked; the centre when none is; else its position.
     static Engine::Vector3 AimPoint(const Engine::Node& node);
     /// The primary pointer, in screen pixels with the origin at the bottom-left; applied next frame.
     void Press(Engine::Vector2 position);

@@ -4,6 +4,8 @@
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -19,6 +21,11 @@ namespace App {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Fractions of a collider's half height tried for the aim point, the centre first.
+constexpr float AimHeights[] = {0.0f, 0.6f, -0.6f, 0.85f, -0.85f};
+// As far as a tap's ray reaches.
+constexpr float TapRayLength = 1000;
 
 const char* HookPhaseName(Game::Hook::HookPhase phase) {
     switch (phase) {
@@ -66,9 +73,28 @@ void Automation::AddHookLoopState(Json& state, bool haptics) const {
 }
 
 Engine::Vector3 Automation::AimPoint(const Engine::Node& node) {
-    if (const auto* collider = node.GetComponent<Engine::Collider>(); collider && collider->Enabled())
-        return node.TransformPoint(collider->Center());
-    return node.Position();
+    const auto* collider = node.GetComponent<Engine::Collider>();
+    if (!collider || !collider->Enabled()) return node.Position();
+    const Engine::Vector3 centre = node.TransformPoint(collider->Center());
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return centre;
+    // Something in front (a parked car, a body on the ground) may hide the middle of the collider but
+    // not all of it: the first point up or down its height that a tap's own ray reaches.
+    const Engine::ColliderShape shape = collider->Shape(node.LossyScale());
+    float halfHeight = shape.Radius;
+    if (shape.Type == Engine::ColliderShape::Kind::Box) halfHeight = shape.HalfExtents.y;
+    if (shape.Type == Engine::ColliderShape::Kind::Capsule && shape.Direction == 1) halfHeight = shape.Height / 2;
+    const Engine::Vector3 up = node.Up();
+    for (float along : AimHeights) {
+        const Engine::Vector3 point = centre + up * (along * halfHeight);
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(point);
+        if (screen.z <= 0) continue;
+        const Engine::Ray ray = camera->ScreenPointToRay(screen);
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, TapRayLength) && hit.Collider == collider)
+            return point;
+    }
+    return centre;
 }
 
 bool Automation::ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const {

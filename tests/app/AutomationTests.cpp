@@ -9,8 +9,19 @@
 #include "app/Session.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace {
+
+Engine::Node* FindByName(Engine::Node& node, const std::string& name) {
+    if (node.Name() == name) return &node;
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        if (Engine::Node* found = FindByName(*node.Child(i), name)) return found;
+    return nullptr;
+}
 
 class AutomationTest : public ::testing::Test {
 protected:
@@ -187,6 +198,42 @@ TEST_F(AutomationOnFirstLevel, ATapOnTheMenuStartsTheFirstWave) {
     EXPECT_FALSE(session->World().ActiveScene().Find("Canvas/LevelError/Panel")->ActiveSelf());
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_noSuchButton"})")["ok"], false);
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Shop","element":"_x"})")["ok"], false);
+}
+
+TEST_F(AutomationOnFirstLevel, TheAimPointIsAPartOfTheObstacleThatATapReaches) {
+    Send(R"({"cmd":"step","frames":90})");
+    Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})");
+    Send(R"({"cmd":"wait","seconds":1})");
+    auto state = Send(R"({"cmd":"state","keys":["obstacles"]})");
+    ASSERT_FALSE(state["obstacles"].empty());
+    const std::string name = state["obstacles"][0]["name"];
+
+    // A waist-high wall halfway between the camera and the rifleman hides his middle, not his head.
+    Engine::Scene& scene = session->World().ActiveScene();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    Engine::Node* target = nullptr;
+    for (size_t i = 0; i < scene.RootCount() && !target; ++i)
+        if (Engine::Node* root = scene.Root(i)) target = FindByName(*root, name);
+    ASSERT_NE(target, nullptr);
+    const auto* body = target->GetComponent<Engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    const Engine::Vector3 eye = camera->GetNode().Position();
+    const Engine::Vector3 centre = target->TransformPoint(body->Center());
+    Engine::Node* wall = scene.CreateNode("Wall");
+    wall->SetPosition((eye + centre) * 0.5f);
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({3, 0.3f, 0.2f});
+    Send(R"({"cmd":"step","frames":1})");
+
+    state = Send(R"({"cmd":"state","keys":["obstacles"]})");
+    const auto& aim = state["obstacles"][0]["aim"];
+    ASSERT_TRUE(aim.is_array()) << state;
+    Send(nlohmann::json{{"cmd", "tap"}, {"x", aim[0]}, {"y", aim[1]}}.dump());
+    Send(R"({"cmd":"wait","seconds":1})");
+    state = Send(R"({"cmd":"state","keys":["hooks"]})");
+    bool held = false;
+    for (const auto& hook : state["hooks"]) held |= hook["holding"] == name;
+    EXPECT_TRUE(held) << "a tap at the aim point hooks him over the wall: " << state["hooks"];
 }
 
 }  // namespace
