@@ -85,9 +85,10 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
     auto wave = [](json& d, int i) -> json& { return d["levels"][0]["waves"][i]; };
     const Case cases[] = {
         {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
-         "test.json: /levels/0/waves/0/formation: expected single, pair, line, wedge or cluster"},
+         "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, wedge, "
+         "cluster"},
         {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
-         "test.json: /levels/0/waves/0/riflmen: unknown member"},
+         "test.json: /levels/0/waves/0/riflmen: unknown field 'riflmen' for a wave"},
         {"a group of three before the second rope",
          [&](json& d) {
              d["levels"][0]["level"] = 9;
