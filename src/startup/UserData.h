@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/FieldVisitor.h"
+
 namespace Game::User {
 
 /// A plain record. Constructing one sets nothing: every field starts at its type's zero value and a
 /// missing list or string is "none" (stored as null). The new-player values are written by
-/// UserDataManager. Field order is the order of the stored JSON members.
+/// UserDataManager. Field order is the order of the stored JSON members; VisitFields is the one list
+/// of them, read and written by UserDataJson.
 struct UserData {
+    static constexpr Engine::RecordShape Record{"the player document"};
+
     int32_t Money = 0;
     std::optional<std::vector<int32_t>> OwnedWatchIds;
     std::optional<std::vector<std::string>> OwnedGloveIds;
@@ -22,6 +27,9 @@ struct UserData {
     int32_t KeyCount = 0;
     bool SoundState = false;
     bool HapticState = false;
+
+    /// The members, named exactly as the fields, in declaration order.
+    void VisitFields(Engine::FieldVisitor& visitor);
 
     friend bool operator==(const UserData&, const UserData&) = default;
 };

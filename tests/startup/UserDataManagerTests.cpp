@@ -36,6 +36,34 @@ TEST_F(UserDataManagerTest, AnEmptyRecordWritesNullForMissingListsAndStrings) {
               R"("CurrentGlove":null,"CurrentArrow":null,"KeyCount":0,"SoundState":false,"HapticState":false})");
 }
 
+TEST_F(UserDataManagerTest, StoredDocumentsReadAndWriteBackByteForByte) {
+    // Saves already on players' machines are in this exact form; reading and writing must keep it.
+    const char* documents[] = {
+        NewPlayerDocument,
+        R"({"Money":0,"OwnedWatchIds":null,"OwnedGloveIds":null,"OwnedArrowIds":null,"CurrentWatch":0,)"
+        R"("CurrentGlove":null,"CurrentArrow":null,"KeyCount":0,"SoundState":false,"HapticState":false})",
+        R"({"Money":2147483647,"OwnedWatchIds":[-1,3,3,-2147483648],"OwnedGloveIds":["1default","a\"b\\c","é",""],)"
+        R"("OwnedArrowIds":[],"CurrentWatch":3,"CurrentGlove":"a\"b\\c","CurrentArrow":"","KeyCount":12,)"
+        R"("SoundState":false,"HapticState":true})",
+    };
+    for (const char* document : documents) {
+        const auto read = UserDataJson::Read(document);
+        EXPECT_TRUE(read.IsObject && read.Problems.empty()) << document;
+        EXPECT_EQ(UserDataJson::Write(read.Data), document);
+    }
+    // Any other spelling of the same data is written in the one form: members in declaration order,
+    // no spaces, whole numbers as integers, strangers dropped.
+    const auto read = UserDataJson::Read(
+        R"( { "HapticState" : true, "SoundState": true, "Money": 5.0, "Extra": [1], "KeyCount": 1e1,)"
+        R"( "OwnedWatchIds": [-1.0], "OwnedGloveIds": ["1default"], "OwnedArrowIds": ["1Default"],)"
+        R"( "CurrentWatch": -1, "CurrentGlove": "1default", "CurrentArrow": "1Default" } )");
+    EXPECT_TRUE(read.Problems.empty());
+    EXPECT_EQ(UserDataJson::Write(read.Data),
+              R"({"Money":5,"OwnedWatchIds":[-1],"OwnedGloveIds":["1default"],"OwnedArrowIds":["1Default"],)"
+              R"("CurrentWatch":-1,"CurrentGlove":"1default","CurrentArrow":"1Default","KeyCount":10,)"
+              R"("SoundState":true,"HapticState":true})");
+}
+
 TEST_F(UserDataManagerTest, SetMoneyChangesSavesAndNotifiesOnlyForANewNonNegativeTotal) {
     struct Case {
         int Start;

@@ -85,9 +85,10 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
     auto wave = [](json& d, int i) -> json& { return d["levels"][0]["waves"][i]; };
     const Case cases[] = {
         {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
-         "test.json: /levels/0/waves/0/formation: expected single, pair, line, wedge or cluster"},
+         "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, wedge, "
+         "cluster"},
         {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
-         "test.json: /levels/0/waves/0/riflmen: unknown member"},
+         "test.json: /levels/0/waves/0/riflmen: unknown field 'riflmen' for a wave"},
         {"a group of three before the second rope",
          [&](json& d) {
              d["levels"][0]["level"] = 9;
@@ -182,8 +183,9 @@ TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
                                         continue;
                                     }
                                     EXPECT_GE(Distance(one.Stand, other.Stand), FormationLayout::MinApart) << name;
-                                    if (std::abs(one.Stand.Z - other.Stand.Z) > 1e-9)
+                                    if (std::abs(one.Stand.Z - other.Stand.Z) > 1e-9) {
                                         EXPECT_GE(std::abs(one.Stand.X - other.Stand.X), FormationLayout::SightGap) << name;
+                                    }
                                 }
                                 if (!one.WalksIn) continue;
                                 ++walkers;

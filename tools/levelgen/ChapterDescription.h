@@ -7,6 +7,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/scene/FieldVisitor.h"
+
 namespace Tools::LevelGen {
 
 /// How a wave's riflemen are arranged in front of the player.
@@ -25,6 +27,9 @@ enum class Formation {
 
 /// One wave: who stands where and how far the player runs afterwards. Distances are in units along +z.
 struct WaveDescription {
+    static constexpr const char* RequiredFields[] = {"formation", "riflemen", "ahead"};
+    static constexpr Engine::RecordShape Record{"a wave", RequiredFields};
+
     Formation Shape = Formation::Single;
     int Riflemen = 1;
     /// Sizes of the multi-hook groups (2, or 3 from the second rope's level on): each group stands
@@ -33,23 +38,34 @@ struct WaveDescription {
     std::vector<int> Groups;
     /// How many of the lone riflemen walk in from the sidewalk when the wave starts (the outermost).
     int WalkIn = 0;
-    /// What one hit of these riflemen takes from the player at level 1 (the game scales it per level).
+    /// What one hit of these riflemen takes from the player at level 1 (the game scales it per level);
+    /// the level's when the description leaves it out.
     double Damage = 20;
     /// From the player's stand point to the formation's front row.
     double Ahead = 10;
-    /// From this wave's stand point to the next one's; 0 on the last wave.
+    /// From this wave's stand point to the next one's; 0 on the last wave (NaN while read: not given).
     double Next = 0;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
+
+    /// The members of a wave in the description, named as the description spells them.
+    void VisitFields(Engine::FieldVisitor& visitor);
 };
 
 struct LevelDescription {
+    static constexpr const char* RequiredFields[] = {"level", "waves"};
+    static constexpr Engine::RecordShape Record{"a level", RequiredFields};
+
     /// The level id as the player sees it (1 for the first); the file is Level_<Level - 1>.json.
     int Level = 1;
     /// The first level teaches the game: its level object carries the tutorial script.
     bool Tutorial = false;
+    /// The waves' damage where they give none; the chapter's when the level gives none either.
+    double Damage = 20;
     std::vector<WaveDescription> Waves;
     std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
 };
 
 /// Parsed and checked: every level has 2..4 waves, every wave its riflemen, groups that fit them, and
@@ -58,11 +74,20 @@ struct ChapterDescription {
     static constexpr int MinWaves = 2;
     static constexpr int MaxWaves = 4;
     static constexpr int MaxRiflemen = 6;
+    static constexpr const char* RequiredFields[] = {"levels"};
+    static constexpr Engine::RecordShape Record{"a chapter", RequiredFields};
 
+    /// A note for the people who edit the description; the generator ignores it.
+    std::string About;
+    /// The levels' damage where they give none.
+    double Damage = 20;
     std::vector<LevelDescription> Levels;
 
-    /// The description from its JSON; nullopt and "<origin>: <JSON pointer>: <what is wrong>" in
-    /// `error` when it is malformed. Unknown members are refused, so a misspelt one is never ignored.
+    void VisitFields(Engine::FieldVisitor& visitor);
+
+    /// The description from its JSON, read strictly by the game's one reader and then checked; nullopt
+    /// and "<origin>: <JSON pointer>: <what is wrong>" in `error` when it is malformed. Unknown members
+    /// are refused, so a misspelt one is never ignored.
     static std::optional<ChapterDescription> Parse(const nlohmann::json& json, const std::string& origin,
                                                    std::string& error);
 };

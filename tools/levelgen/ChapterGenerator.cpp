@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonParse.h"
 #include "levelgen/JsonText.h"
 
 namespace Tools::LevelGen {
@@ -47,12 +48,13 @@ std::optional<std::vector<GeneratedFile>> ChapterGenerator::GenerateFromFile(con
         error = description.string() + ": cannot be read";
         return std::nullopt;
     }
-    const nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
-    if (data.is_discarded()) {
-        error = origin + ": not valid JSON";
+    std::string problem;
+    const std::optional<nlohmann::json> data = Engine::JsonParse::Parse(*text, problem);
+    if (!data) {
+        error = origin + ": " + problem;
         return std::nullopt;
     }
-    auto chapter = ChapterDescription::Parse(data, origin, error);
+    auto chapter = ChapterDescription::Parse(*data, origin, error);
     if (!chapter) return std::nullopt;
     auto files = Generate(*chapter, options, error);
     if (!files) error = origin + ": " + error;

@@ -40,10 +40,10 @@ const nlohmann::json* AnimationDataReader::Require(const nlohmann::json& object,
     return nullptr;
 }
 
+// The value rules (and their messages) are the game's one JSON reader's.
 bool AnimationDataReader::ReadString(const nlohmann::json& value, const std::string& pointer, std::string& out) {
-    if (!value.is_string()) return Fail(pointer, "expected a string, got " + JsonFieldReader::KindOf(value));
-    out = value.get<std::string>();
-    return true;
+    JsonFieldReader::Error problem;
+    return JsonFieldReader::ReadString(value, pointer, out, problem) || Fail(problem.Pointer, problem.Message);
 }
 
 bool AnimationDataReader::ReadName(const nlohmann::json& value, const std::string& pointer, std::string& out) {
@@ -53,29 +53,22 @@ bool AnimationDataReader::ReadName(const nlohmann::json& value, const std::strin
 }
 
 bool AnimationDataReader::ReadBool(const nlohmann::json& value, const std::string& pointer, bool& out) {
-    if (!value.is_boolean()) return Fail(pointer, "expected true or false, got " + JsonFieldReader::KindOf(value));
-    out = value.get<bool>();
-    return true;
+    JsonFieldReader::Error problem;
+    return JsonFieldReader::ReadBool(value, pointer, out, problem) || Fail(problem.Pointer, problem.Message);
 }
 
 bool AnimationDataReader::ReadNonNegative(const nlohmann::json& value, const std::string& pointer, float& out) {
-    if (!value.is_number()) return Fail(pointer, "expected a number, got " + JsonFieldReader::KindOf(value));
-    const double number = value.get<double>();
-    if (number < 0) return Fail(pointer, "expected a number of at least 0, got " + value.dump());
-    out = static_cast<float>(number);
+    JsonFieldReader::Error problem;
+    float number = 0;
+    if (!JsonFieldReader::ReadFloat(value, pointer, number, problem)) return Fail(problem.Pointer, problem.Message);
+    if (number < 0) return Fail(pointer, "expected a number of at least 0, got " + JsonFieldReader::Shown(value));
+    out = number;
     return true;
 }
 
 bool AnimationDataReader::ReadVector3(const nlohmann::json& value, const std::string& pointer, Vector3& out) {
-    if (!value.is_array() || value.size() != 3)
-        return Fail(pointer, "expected an array of 3 numbers, got " + JsonFieldReader::KindOf(value));
-    for (size_t i = 0; i < 3; ++i) {
-        if (!value[i].is_number())
-            return Fail(JsonFieldReader::ChildPointer(pointer, i),
-                        "expected a number, got " + JsonFieldReader::KindOf(value[i]));
-        out[static_cast<int>(i)] = static_cast<float>(value[i].get<double>());
-    }
-    return true;
+    JsonFieldReader::Error problem;
+    return JsonFieldReader::ReadVector3(value, pointer, out, problem) || Fail(problem.Pointer, problem.Message);
 }
 
 }  // namespace Engine

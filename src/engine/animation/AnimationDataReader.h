@@ -41,7 +41,7 @@ public:
     bool ReadBool(const nlohmann::json& value, const std::string& pointer, bool& out);
     /// A number of at least 0 (every time, speed and fraction in a controller is one).
     bool ReadNonNegative(const nlohmann::json& value, const std::string& pointer, float& out);
-    /// An array of three numbers.
+    /// An array of three numbers. Strings, booleans, numbers and vectors follow JsonFieldReader's rules.
     bool ReadVector3(const nlohmann::json& value, const std::string& pointer, Vector3& out);
 
 private:

@@ -17,15 +17,8 @@ using nlohmann::json;
 
 std::string Child(const std::string& pointer, std::string_view key) { return JsonFieldReader::ChildPointer(pointer, key); }
 
-/// "5", "\"abc\"", "an array": what a message says was found.
-std::string Shown(const json& value) {
-    if (value.is_number() || value.is_boolean()) return value.dump();
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        return text.size() <= 40 ? value.dump() : "a long string";
-    }
-    return JsonFieldReader::KindOf(value);
-}
+/// "5", "\"abc\"", "an array": what a message says was found (the reader's rule: no long or odd text).
+std::string Shown(const json& value) { return JsonFieldReader::Shown(value); }
 
 std::string Number(double value) {
     json shown = value;

@@ -2,6 +2,7 @@
 #include "engine/localization/Localization.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/Resources.h"
 
 namespace Engine {
@@ -15,20 +16,6 @@ bool IsLanguageCode(std::string_view language) {
         if (!letterOrDigit && c != '-' && c != '_') return false;
     }
     return true;
-}
-
-const char* KindOf(const nlohmann::json& value) {
-    switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::string: return "a string";
-    default: return "something else";
-    }
 }
 
 }  // namespace
@@ -58,19 +45,21 @@ bool Localization::Load(Resources& resources, std::string_view language, std::st
 
 bool Localization::LoadJson(const nlohmann::json& json, std::string_view language, const std::string& origin,
                             std::string& error) {
+    using Reader = JsonFieldReader;
     if (!json.is_object()) {
-        error = origin + ": expected an object of term -> text, found " + KindOf(json) + "; no texts loaded";
+        error = origin + ": expected an object of term -> text, got " + Reader::KindOf(json) + "; no texts loaded";
         return false;
     }
     // Checked whole before anything is replaced: a half-read table would mix two files.
     std::map<std::string, std::string, std::less<>> texts;
     for (const auto& [term, text] : json.items()) {
-        if (!text.is_string()) {
-            error = origin + ": " + (nlohmann::json::json_pointer() / term).to_string() +
-                    ": expected the text of the term as a string, found " + KindOf(text) + "; no texts loaded";
+        Reader::Error problem;
+        std::string read;
+        if (!Reader::ReadString(text, Reader::ChildPointer("", term), read, problem)) {
+            error = problem.Describe(origin) + "; no texts loaded";
             return false;
         }
-        texts.emplace(term, text.get<std::string>());
+        texts.emplace(term, std::move(read));
     }
     _texts = std::move(texts);
     _language = std::string(language);

@@ -1,7 +1,9 @@
-// FieldVisitor.h -- one field list per component: a visitor over name -> member, shared by the data
-// loader, the automation state dump and debugging tools.
+// FieldVisitor.h -- one field list per component or record: a visitor over name -> member, shared by
+// the data reader, the writers, the automation state dump and debugging tools.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,6 +16,7 @@ namespace Engine {
 
 class Node;
 class Component;
+class FieldVisitor;
 
 /// A reference field seen through type erasure: the loader assigns a node found by path, the dumper
 /// reads the current target. `Assign` picks the node itself or the component of the field's type on it
@@ -43,7 +46,50 @@ struct EnumNames {
     int First = 0;
 };
 
-/// Visits the authored fields of a component. Names are the member names as data files spell them
+/// A member that may hold nothing (a missing list or string, stored as null). `Reset` makes it empty,
+/// `Emplace` gives an empty one a default value, and `VisitValue` visits the held value under the
+/// same name; it is only called while the member holds a value.
+struct NullableField {
+    bool (*HasValue)(void* slot);
+    void (*Reset)(void* slot);
+    void (*Emplace)(void* slot);
+    void (*VisitValue)(void* slot, const char* name, FieldVisitor& visitor);
+    void* Slot;
+};
+
+/// How a nested record reads: its name in messages ("a wave") and the members it cannot do without.
+struct RecordShape {
+    const char* Name;
+    std::span<const char* const> Required = {};
+};
+
+/// A list of nested records, each a JSON object read and written through the element type's own field
+/// list. `Append` adds a copy of the element's prototype (the defaults a new element starts from).
+struct RecordListField {
+    const RecordShape& Shape;
+    size_t (*Count)(void* slot);
+    void (*Clear)(void* slot);
+    void (*Append)(void* slot, const void* prototype);
+    void (*VisitAt)(void* slot, size_t index, FieldVisitor& visitor);
+    void* Slot;
+    const void* Prototype;
+};
+
+/// A table of name -> value, a JSON object whose members are its entries (keys are any string).
+struct MapField {
+    void (*Clear)(void* slot);
+    /// Calls `each(context, key, value)` for every entry, in key order.
+    void (*ForEach)(void* slot, void* context, void (*each)(void* context, const std::string& key, void* value));
+    /// Adds the entry `key` with a default value; returns its value.
+    void* (*Insert)(void* slot, const std::string& key);
+    /// Drops an entry whose value could not be read.
+    void (*Erase)(void* slot, const std::string& key);
+    /// Visits one entry's value as a field named `name`.
+    void (*VisitValue)(void* value, const char* name, FieldVisitor& visitor);
+    void* Slot;
+};
+
+/// Visits the authored fields of a component or a record. Names are the member names as data files spell them
 /// ("_range", "MustDead"). Implementations read, write or print.
 class FieldVisitor {
 public:
@@ -51,6 +97,7 @@ public:
     virtual void Visit(const char* name, bool& value) = 0;
     virtual void Visit(const char* name, int& value) = 0;
     virtual void Visit(const char* name, float& value) = 0;
+    virtual void Visit(const char* name, double& value) = 0;
     virtual void Visit(const char* name, std::string& value) = 0;
     virtual void Visit(const char* name, Vector2& value) = 0;
     virtual void Visit(const char* name, Vector3& value) = 0;
@@ -62,6 +109,10 @@ public:
     virtual void VisitEnum(const char* name, int& value, const EnumNames& names) = 0;
     virtual void VisitReference(const char* name, const ReferenceField& field) = 0;
     virtual void VisitReferenceList(const char* name, const ReferenceListField& field) = 0;
+    // Record members (data files and saved documents, not components); see Fields.h for the helpers.
+    virtual void VisitNullable(const char* name, const NullableField& field) = 0;
+    virtual void VisitRecordList(const char* name, const RecordListField& field) = 0;
+    virtual void VisitMap(const char* name, const MapField& field) = 0;
 };
 
 }  // namespace Engine

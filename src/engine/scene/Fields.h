@@ -1,6 +1,10 @@
-// Fields.h -- typed helpers components call inside VisitFields for references and enums.
+// Fields.h -- typed helpers components and records call inside VisitFields for references, enums,
+// nullable members, nested record lists and tables.
 #pragma once
 
+#include <map>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -42,6 +46,50 @@ public:
         int raw = static_cast<int>(value);
         visitor.VisitEnum(name, raw, names);
         value = static_cast<E>(raw);
+    }
+
+    /// An optional member: empty is null in data. T is any type FieldVisitor::Visit takes.
+    template <class T>
+    static void Nullable(FieldVisitor& visitor, const char* name, std::optional<T>& slot) {
+        const NullableField field{
+            [](void* s) { return static_cast<std::optional<T>*>(s)->has_value(); },
+            [](void* s) { static_cast<std::optional<T>*>(s)->reset(); },
+            [](void* s) { static_cast<std::optional<T>*>(s)->emplace(); },
+            [](void* s, const char* n, FieldVisitor& v) { v.Visit(n, **static_cast<std::optional<T>*>(s)); },
+            &slot};
+        visitor.VisitNullable(name, field);
+    }
+
+    /// A list of records; T has `void VisitFields(FieldVisitor&)` and a `static constexpr RecordShape
+    /// Record`. Elements read from data start as copies of `prototype`, so a record can hand its own
+    /// values down as its elements' defaults.
+    template <class T>
+    static void RecordList(FieldVisitor& visitor, const char* name, std::vector<T>& slot, const T& prototype = T{}) {
+        const RecordListField field{
+            T::Record,
+            [](void* s) { return static_cast<std::vector<T>*>(s)->size(); },
+            [](void* s) { static_cast<std::vector<T>*>(s)->clear(); },
+            [](void* s, const void* p) { static_cast<std::vector<T>*>(s)->push_back(*static_cast<const T*>(p)); },
+            [](void* s, size_t i, FieldVisitor& v) { (*static_cast<std::vector<T>*>(s))[i].VisitFields(v); },
+            &slot,
+            &prototype};
+        visitor.VisitRecordList(name, field);
+    }
+
+    /// A table keyed by name; T is any type FieldVisitor::Visit takes.
+    template <class T>
+    static void Map(FieldVisitor& visitor, const char* name, std::map<std::string, T>& slot) {
+        using Table = std::map<std::string, T>;
+        const MapField field{
+            [](void* s) { static_cast<Table*>(s)->clear(); },
+            [](void* s, void* context, void (*each)(void*, const std::string&, void*)) {
+                for (auto& [key, value] : *static_cast<Table*>(s)) each(context, key, &value);
+            },
+            [](void* s, const std::string& key) -> void* { return &(*static_cast<Table*>(s))[key]; },
+            [](void* s, const std::string& key) { static_cast<Table*>(s)->erase(key); },
+            [](void* value, const char* n, FieldVisitor& v) { v.Visit(n, *static_cast<T*>(value)); },
+            &slot};
+        visitor.VisitMap(name, field);
     }
 
 private:

@@ -1,4 +1,4 @@
-// JsonFieldReader.cpp -- type checks and conversions from data-file JSON to component fields.
+// JsonFieldReader.cpp -- type checks and conversions from data-file JSON to fields, strict or tolerant.
 #include "engine/scene/JsonFieldReader.h"
 
 #include <cassert>
@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace Engine {
 
@@ -59,11 +60,32 @@ bool ReadFloats(const json& value, const std::string& pointer, float* out, size_
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, std::vector<PendingReference>& pending)
-    : _object(object), _pointer(std::move(pointer)), _pending(pending) {
+    : _object(object), _pointer(std::move(pointer)), _pending(&pending), _mode(Mode::Strict) {
     assert(_object.is_object());
 }
 
+JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, Mode mode)
+    : _object(object), _pointer(std::move(pointer)), _pending(nullptr), _mode(mode) {
+    assert(_object.is_object());
+}
+
+JsonFieldReader::JsonFieldReader(const json& value, std::string pointer, Mode mode,
+                                 std::vector<PendingReference>* pending, SingleValue)
+    : _object(value), _pointer(std::move(pointer)), _pending(pending), _mode(mode), _single(true) {}
+
+std::vector<JsonFieldReader::Error> JsonFieldReader::ReadRecord(const json& value, const RecordShape& shape, Mode mode,
+                                                                const std::string& pointer,
+                                                                const std::function<void(FieldVisitor&)>& visit) {
+    if (!value.is_object())
+        return {{pointer, std::string("expected an object (") + shape.Name + "), got " + KindOf(value)}};
+    JsonFieldReader reader(value, pointer, mode);
+    reader.ReadShape(shape, visit);
+    return std::move(reader._errors);
+}
+
 // --- helpers --------------------------------------------------------------------------------------
+
+std::string JsonFieldReader::Error::Text() const { return Pointer.empty() ? Message : Pointer + ": " + Message; }
 
 std::string JsonFieldReader::ChildPointer(const std::string& base, std::string_view token) {
     std::string result = base;
@@ -94,29 +116,88 @@ std::string JsonFieldReader::KindOf(const json& value) {
     }
 }
 
-const json* JsonFieldReader::Take(const char* name) {
+namespace {
+
+// Long or unprintable text from a file never reaches a log line: it could be anything, of any size.
+constexpr size_t MaxShownLength = 40;
+
+bool IsPlain(std::string_view text) {
+    if (text.size() > MaxShownLength) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string JsonFieldReader::Shown(const json& value) {
+    if (value.is_number() || value.is_boolean() || value.is_null()) return value.dump();
+    if (value.is_string() && IsPlain(value.get_ref<const std::string&>())) return value.dump();
+    return KindOf(value);
+}
+
+std::string JsonFieldReader::ShownName(std::string_view name) {
+    return IsPlain(name) ? "'" + std::string(name) + "'" : "a long or unprintable name";
+}
+
+const JsonFieldReader::Error& JsonFieldReader::FirstError() const {
+    static const Error None;
+    return _errors.empty() ? None : _errors.front();
+}
+
+const json* JsonFieldReader::Find(const char* name) const {
+    if (_single) return &_object;
     auto found = _object.find(name);
-    if (found == _object.end()) return nullptr;
-    _consumed.emplace(name);
-    return _failed ? nullptr : &*found;
+    return found == _object.end() ? nullptr : &*found;
+}
+
+const json* JsonFieldReader::Take(const char* name, std::string_view expected) {
+    const json* member = Find(name);
+    if (!member) {
+        for (const char* required : _required)
+            if (std::string_view(required) == name) {
+                Fail(MemberPointer(name), "missing, expected " + std::string(expected));
+                break;
+            }
+        return nullptr;
+    }
+    if (!_single) _consumed.emplace(name);
+    return Stopped() ? nullptr : member;
+}
+
+std::string JsonFieldReader::MemberPointer(const char* name) const {
+    return _single ? _pointer : ChildPointer(_pointer, name);
 }
 
 void JsonFieldReader::Fail(std::string pointer, std::string message) {
-    if (_failed) return;
-    _failed = true;
-    _error = {std::move(pointer), std::move(message)};
+    if (Stopped()) return;
+    _errors.push_back({std::move(pointer), std::move(message)});
+}
+
+void JsonFieldReader::Absorb(const JsonFieldReader& child) {
+    for (const Error& error : child._errors) Fail(error.Pointer, error.Message);
+}
+
+void JsonFieldReader::ReadShape(const RecordShape& shape, const std::function<void(FieldVisitor&)>& visit) {
+    _required = shape.Required;
+    visit(*this);
+    if (_mode == Mode::Strict) CheckUnknown(shape.Name, {});
 }
 
 void JsonFieldReader::CheckUnknownMembers(const std::string& componentType,
                                           std::initializer_list<std::string_view> ignored) {
-    if (_failed) return;
+    CheckUnknown("component '" + componentType + "'", ignored);
+}
+
+void JsonFieldReader::CheckUnknown(const std::string& owner, std::initializer_list<std::string_view> ignored) {
+    if (Stopped() || _single) return;
     for (auto it = _object.begin(); it != _object.end(); ++it) {
         const std::string& key = it.key();
         if (_consumed.count(key)) continue;
         bool skip = false;
         for (std::string_view name : ignored) skip = skip || key == name;
         if (skip) continue;
-        Fail(ChildPointer(_pointer, key), "unknown field '" + key + "' for component '" + componentType + "'");
+        Fail(ChildPointer(_pointer, key), "unknown field " + ShownName(key) + " for " + owner);
         return;
     }
 }
@@ -148,14 +229,14 @@ bool JsonFieldReader::ReadInt(const json& value, const std::string& pointer, int
     } else {
         // Writers that only know doubles emit 3.0 for 3; accept whole numbers, nothing else.
         const double v = value.get<double>();
-        if (std::floor(v) != v) {
-            error = {pointer, "expected an integer, got " + value.dump()};
+        if (!std::isfinite(v) || std::floor(v) != v) {
+            error = {pointer, "expected an integer, got " + Shown(value)};
             return false;
         }
         fits = v >= static_cast<double>(Min) && v <= static_cast<double>(Max);
     }
     if (!fits) {
-        error = {pointer, "integer " + value.dump() + " does not fit 32 bits"};
+        error = {pointer, "integer " + Shown(value) + " does not fit 32 bits"};
         return false;
     }
     out = value.is_number_float() ? static_cast<int>(value.get<double>()) : static_cast<int>(value.get<int64_t>());
@@ -163,16 +244,27 @@ bool JsonFieldReader::ReadInt(const json& value, const std::string& pointer, int
 }
 
 bool JsonFieldReader::ReadFloat(const json& value, const std::string& pointer, float& out, Error& error) {
+    double v = 0;
+    if (!ReadDouble(value, pointer, v, error)) return false;
+    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) {
+        error = {pointer, "number " + Shown(value) + " does not fit a float"};
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool JsonFieldReader::ReadDouble(const json& value, const std::string& pointer, double& out, Error& error) {
     if (!value.is_number()) {
         error = {pointer, "expected a number, got " + KindOf(value)};
         return false;
     }
     const double v = value.get<double>();
-    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) {
-        error = {pointer, "number " + value.dump() + " does not fit a float"};
+    if (!std::isfinite(v)) {
+        error = {pointer, "number " + Shown(value) + " does not fit a double"};
         return false;
     }
-    out = static_cast<float>(v);
+    out = v;
     return true;
 }
 
@@ -202,7 +294,7 @@ bool JsonFieldReader::ReadVector3(const json& value, const std::string& pointer,
 bool JsonFieldReader::ReadColor(const json& value, const std::string& pointer, Color& out, Error& error) {
     if (value.is_string()) {
         if (ParseHexColor(value.get<std::string>(), out)) return true;
-        error = {pointer, "expected a color \"#RRGGBB\" or \"#RRGGBBAA\", got " + value.dump()};
+        error = {pointer, "expected a color \"#RRGGBB\" or \"#RRGGBBAA\", got " + Shown(value)};
         return false;
     }
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
@@ -217,7 +309,7 @@ bool JsonFieldReader::ReadColor(const json& value, const std::string& pointer, C
         if (!ReadFloat(value[i], at, channels[i], error)) return false;
         // Catches 0..255 colours written by habit.
         if (channels[i] < 0.0f || channels[i] > 1.0f) {
-            error = {at, "color channel " + value[i].dump() + " is outside 0..1"};
+            error = {at, "color channel " + Shown(value[i]) + " is outside 0..1"};
             return false;
         }
     }
@@ -228,29 +320,30 @@ bool JsonFieldReader::ReadColor(const json& value, const std::string& pointer, C
 // --- visits ---------------------------------------------------------------------------------------
 
 template <class T>
-void JsonFieldReader::ReadField(const char* name, T& value,
+void JsonFieldReader::ReadField(const char* name, T& value, std::string_view expected,
                                 bool (*reader)(const json&, const std::string&, T&, Error&)) {
-    const json* member = Take(name);
+    const json* member = Take(name, expected);
     if (!member) return;
     Error error;
     T read{};
-    if (reader(*member, ChildPointer(_pointer, name), read, error)) value = std::move(read);
+    if (reader(*member, MemberPointer(name), read, error)) value = std::move(read);
     else Fail(error.Pointer, error.Message);
 }
 
-void JsonFieldReader::Visit(const char* name, bool& value) { ReadField(name, value, &ReadBool); }
-void JsonFieldReader::Visit(const char* name, int& value) { ReadField(name, value, &ReadInt); }
-void JsonFieldReader::Visit(const char* name, float& value) { ReadField(name, value, &ReadFloat); }
-void JsonFieldReader::Visit(const char* name, std::string& value) { ReadField(name, value, &ReadString); }
-void JsonFieldReader::Visit(const char* name, Vector2& value) { ReadField(name, value, &ReadVector2); }
-void JsonFieldReader::Visit(const char* name, Vector3& value) { ReadField(name, value, &ReadVector3); }
-void JsonFieldReader::Visit(const char* name, Color& value) { ReadField(name, value, &ReadColor); }
+void JsonFieldReader::Visit(const char* name, bool& value) { ReadField(name, value, "a boolean", &ReadBool); }
+void JsonFieldReader::Visit(const char* name, int& value) { ReadField(name, value, "an integer", &ReadInt); }
+void JsonFieldReader::Visit(const char* name, float& value) { ReadField(name, value, "a number", &ReadFloat); }
+void JsonFieldReader::Visit(const char* name, double& value) { ReadField(name, value, "a number", &ReadDouble); }
+void JsonFieldReader::Visit(const char* name, std::string& value) { ReadField(name, value, "a string", &ReadString); }
+void JsonFieldReader::Visit(const char* name, Vector2& value) { ReadField(name, value, "[x, y]", &ReadVector2); }
+void JsonFieldReader::Visit(const char* name, Vector3& value) { ReadField(name, value, "[x, y, z]", &ReadVector3); }
+void JsonFieldReader::Visit(const char* name, Color& value) { ReadField(name, value, "a color", &ReadColor); }
 
 template <class T, class Reader>
 void JsonFieldReader::ReadList(const char* name, std::vector<T>& value, Reader reader) {
-    const json* member = Take(name);
+    const json* member = Take(name, "an array");
     if (!member) return;
-    const std::string at = ChildPointer(_pointer, name);
+    const std::string at = MemberPointer(name);
     if (!member->is_array()) {
         Fail(at, "expected an array, got " + KindOf(*member));
         return;
@@ -272,9 +365,9 @@ void JsonFieldReader::Visit(const char* name, std::vector<std::string>& value) {
 void JsonFieldReader::Visit(const char* name, std::vector<Vector3>& value) { ReadList(name, value, &ReadVector3); }
 
 void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumNames& names) {
-    const json* member = Take(name);
+    const json* member = Take(name, "one of: " + EnumChoices(names));
     if (!member) return;
-    const std::string at = ChildPointer(_pointer, name);
+    const std::string at = MemberPointer(name);
     if (!member->is_string()) {
         Fail(at, "expected an enum name (one of: " + EnumChoices(names) + "), got " + KindOf(*member));
         return;
@@ -285,48 +378,110 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumNames& n
             value = names.First + i;
             return;
         }
-    Fail(at, "unknown enum value '" + text + "', expected one of: " + EnumChoices(names));
+    Fail(at, "unknown enum value " + ShownName(text) + ", expected one of: " + EnumChoices(names));
 }
 
 bool JsonFieldReader::QueueReference(const json& value, const std::string& pointer, const std::type_info& type,
                                      bool (*bind)(void*, Node*), void* slot) {
+    if (!_pending) {
+        Fail(pointer, "references cannot be read here");
+        return false;
+    }
     if (value.is_null()) {
-        _pending.push_back({pointer, "", &type, bind, slot});
+        _pending->push_back({pointer, "", &type, bind, slot});
         return true;
     }
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (!text.empty() && text[0] == '@') {
-            _pending.push_back({pointer, text, &type, bind, slot});
+            _pending->push_back({pointer, text, &type, bind, slot});
             return true;
         }
     }
-    Fail(pointer, "expected a reference \"@Path\" or null, got " +
-                      (value.is_string() ? value.dump() : KindOf(value)));
+    Fail(pointer, "expected a reference \"@Path\" or null, got " + Shown(value));
     return false;
 }
 
 void JsonFieldReader::VisitReference(const char* name, const ReferenceField& field) {
-    if (const json* member = Take(name))
-        QueueReference(*member, ChildPointer(_pointer, name), field.Type, field.Assign, field.Slot);
+    if (const json* member = Take(name, "a reference \"@Path\" or null"))
+        QueueReference(*member, MemberPointer(name), field.Type, field.Assign, field.Slot);
 }
 
 void JsonFieldReader::VisitReferenceList(const char* name, const ReferenceListField& field) {
-    const json* member = Take(name);
+    const json* member = Take(name, "an array of references");
     if (!member) return;
-    const std::string at = ChildPointer(_pointer, name);
+    const std::string at = MemberPointer(name);
     if (!member->is_array()) {
         Fail(at, "expected an array of references, got " + KindOf(*member));
         return;
     }
     // The list is rebuilt from data; its elements arrive when the file's references are bound.
-    const size_t queued = _pending.size();
+    const size_t queued = _pending ? _pending->size() : 0;
     for (size_t i = 0; i < member->size(); ++i)
         if (!QueueReference((*member)[i], ChildPointer(at, i), field.Type, field.Append, field.Slot)) {
-            _pending.resize(queued);
+            if (_pending) _pending->resize(queued);
             return;
         }
     field.Clear(field.Slot);
+}
+
+void JsonFieldReader::VisitNullable(const char* name, const NullableField& field) {
+    const json* member = Find(name);
+    if (member && member->is_null()) {
+        // Consumed like any other member; null is the empty value.
+        if (Take(name, "")) field.Reset(field.Slot);
+        return;
+    }
+    // Absent or a value: the held type reads it, under the same name and rules.
+    const bool had = field.HasValue(field.Slot);
+    if (!had) field.Emplace(field.Slot);
+    const size_t errorsBefore = _errors.size();
+    field.VisitValue(field.Slot, name, *this);
+    // A value that could not be read (or none at all) leaves the member as it was.
+    if (!had && (!member || _errors.size() != errorsBefore)) field.Reset(field.Slot);
+}
+
+void JsonFieldReader::VisitRecordList(const char* name, const RecordListField& field) {
+    const std::string expected = std::string("an array of records (") + field.Shape.Name + ")";
+    const json* member = Take(name, expected);
+    if (!member) return;
+    const std::string at = MemberPointer(name);
+    if (!member->is_array()) {
+        Fail(at, "expected " + expected + ", got " + KindOf(*member));
+        return;
+    }
+    field.Clear(field.Slot);
+    for (size_t i = 0; i < member->size() && !Stopped(); ++i) {
+        const json& element = (*member)[i];
+        const std::string elementAt = ChildPointer(at, i);
+        if (!element.is_object()) {
+            Fail(elementAt, std::string("expected an object (") + field.Shape.Name + "), got " + KindOf(element));
+            continue;
+        }
+        field.Append(field.Slot, field.Prototype);
+        const size_t index = field.Count(field.Slot) - 1;
+        JsonFieldReader child(element, elementAt, _mode);
+        child._pending = _pending;
+        child.ReadShape(field.Shape, [&field, index](FieldVisitor& v) { field.VisitAt(field.Slot, index, v); });
+        Absorb(child);
+    }
+}
+
+void JsonFieldReader::VisitMap(const char* name, const MapField& field) {
+    const json* member = Take(name, "an object");
+    if (!member) return;
+    const std::string at = MemberPointer(name);
+    if (!member->is_object()) {
+        Fail(at, "expected an object, got " + KindOf(*member));
+        return;
+    }
+    field.Clear(field.Slot);
+    for (auto it = member->begin(); it != member->end() && !Stopped(); ++it) {
+        JsonFieldReader entry(*it, ChildPointer(at, it.key()), _mode, _pending, SingleValue{});
+        field.VisitValue(field.Insert(field.Slot, it.key()), "", entry);
+        if (entry.Failed()) field.Erase(field.Slot, it.key());
+        Absorb(entry);
+    }
 }
 
 }  // namespace Engine

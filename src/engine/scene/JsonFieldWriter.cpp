@@ -3,18 +3,17 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 #include "engine/scene/Node.h"
 
 namespace Engine {
 
-using nlohmann::json;
-
 namespace {
 
 // A float stored as a double prints 0.1f as 0.10000000149011612; going through the shortest float
 // text keeps dumps readable and still reads back to the same float.
-json Number(float value) {
+double Number(float value) {
     char buffer[32];
     auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
     if (status != std::errc()) return static_cast<double>(value);
@@ -22,59 +21,120 @@ json Number(float value) {
     return std::strtod(buffer, nullptr);
 }
 
-json Array(const Vector3& v) { return json::array({Number(v.x), Number(v.y), Number(v.z)}); }
+template <class Json>
+Json Array(const Vector3& v) {
+    return Json::array({Number(v.x), Number(v.y), Number(v.z)});
+}
 
-json ReferenceTo(const Node* node) { return node ? json("@" + node->Path()) : json(nullptr); }
+template <class Json>
+Json ReferenceTo(const Node* node) {
+    return node ? Json("@" + node->Path()) : Json(nullptr);
+}
 
 }  // namespace
 
-JsonFieldWriter::JsonFieldWriter(json& object) : _object(object) {
-    if (!_object.is_object()) _object = json::object();
+template <class Json>
+BasicJsonFieldWriter<Json>::BasicJsonFieldWriter(Json& object) : _object(object) {
+    if (!_object.is_object()) _object = Json::object();
 }
 
-void JsonFieldWriter::Visit(const char* name, bool& value) { _object[name] = value; }
-void JsonFieldWriter::Visit(const char* name, int& value) { _object[name] = value; }
-void JsonFieldWriter::Visit(const char* name, float& value) { _object[name] = Number(value); }
-void JsonFieldWriter::Visit(const char* name, std::string& value) { _object[name] = value; }
-void JsonFieldWriter::Visit(const char* name, Vector2& value) {
-    _object[name] = json::array({Number(value.x), Number(value.y)});
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, bool& value) { Slot(name) = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, int& value) { Slot(name) = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, float& value) { Slot(name) = Number(value); }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, double& value) { Slot(name) = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, std::string& value) { Slot(name) = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, Vector2& value) {
+    Slot(name) = Json::array({Number(value.x), Number(value.y)});
 }
-void JsonFieldWriter::Visit(const char* name, Vector3& value) { _object[name] = Array(value); }
-void JsonFieldWriter::Visit(const char* name, Color& value) {
-    _object[name] = json::array({Number(value.r), Number(value.g), Number(value.b), Number(value.a)});
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, Vector3& value) { Slot(name) = Array<Json>(value); }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, Color& value) {
+    Slot(name) = Json::array({Number(value.r), Number(value.g), Number(value.b), Number(value.a)});
 }
 
-void JsonFieldWriter::Visit(const char* name, std::vector<int>& value) { _object[name] = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, std::vector<int>& value) { Slot(name) = value; }
 
-void JsonFieldWriter::Visit(const char* name, std::vector<float>& value) {
-    json list = json::array();
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, std::vector<float>& value) {
+    Json list = Json::array();
     for (float item : value) list.push_back(Number(item));
-    _object[name] = std::move(list);
+    Slot(name) = std::move(list);
 }
 
-void JsonFieldWriter::Visit(const char* name, std::vector<std::string>& value) { _object[name] = value; }
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, std::vector<std::string>& value) { Slot(name) = value; }
 
-void JsonFieldWriter::Visit(const char* name, std::vector<Vector3>& value) {
-    json list = json::array();
-    for (const Vector3& item : value) list.push_back(Array(item));
-    _object[name] = std::move(list);
+template <class Json>
+void BasicJsonFieldWriter<Json>::Visit(const char* name, std::vector<Vector3>& value) {
+    Json list = Json::array();
+    for (const Vector3& item : value) list.push_back(Array<Json>(item));
+    Slot(name) = std::move(list);
 }
 
-void JsonFieldWriter::VisitEnum(const char* name, int& value, const EnumNames& names) {
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitEnum(const char* name, int& value, const EnumNames& names) {
     const int index = value - names.First;
-    if (index >= 0 && index < names.Count) _object[name] = names.Names[index];
-    else _object[name] = value;
+    if (index >= 0 && index < names.Count) Slot(name) = names.Names[index];
+    else Slot(name) = value;
 }
 
-void JsonFieldWriter::VisitReference(const char* name, const ReferenceField& field) {
-    _object[name] = ReferenceTo(field.Current(field.Slot));
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitReference(const char* name, const ReferenceField& field) {
+    Slot(name) = ReferenceTo<Json>(field.Current(field.Slot));
 }
 
-void JsonFieldWriter::VisitReferenceList(const char* name, const ReferenceListField& field) {
-    json list = json::array();
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitReferenceList(const char* name, const ReferenceListField& field) {
+    Json list = Json::array();
     const size_t count = field.Count(field.Slot);
-    for (size_t i = 0; i < count; ++i) list.push_back(ReferenceTo(field.At(field.Slot, i)));
-    _object[name] = std::move(list);
+    for (size_t i = 0; i < count; ++i) list.push_back(ReferenceTo<Json>(field.At(field.Slot, i)));
+    Slot(name) = std::move(list);
 }
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitNullable(const char* name, const NullableField& field) {
+    if (field.HasValue(field.Slot)) field.VisitValue(field.Slot, name, *this);
+    else Slot(name) = nullptr;
+}
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitRecordList(const char* name, const RecordListField& field) {
+    Json list = Json::array();
+    const size_t count = field.Count(field.Slot);
+    for (size_t i = 0; i < count; ++i) {
+        Json element = Json::object();
+        BasicJsonFieldWriter child(element);
+        field.VisitAt(field.Slot, i, child);
+        list.push_back(std::move(element));
+    }
+    Slot(name) = std::move(list);
+}
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::VisitMap(const char* name, const MapField& field) {
+    struct Context {
+        Json& Table;
+        const MapField& Field;
+    };
+    Json table = Json::object();
+    Context context{table, field};
+    field.ForEach(field.Slot, &context, [](void* raw, const std::string& key, void* value) {
+        auto& [target, map] = *static_cast<Context*>(raw);
+        BasicJsonFieldWriter entry(target[key], SingleValue{});
+        map.VisitValue(value, "", entry);
+    });
+    Slot(name) = std::move(table);
+}
+
+template class BasicJsonFieldWriter<nlohmann::json>;
+template class BasicJsonFieldWriter<nlohmann::ordered_json>;
 
 }  // namespace Engine

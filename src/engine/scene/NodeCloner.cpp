@@ -27,6 +27,7 @@ public:
     void Visit(const char* name, bool& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, int& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, float& value) override { _writer.Visit(name, value); }
+    void Visit(const char* name, double& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, std::string& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, Vector2& value) override { _writer.Visit(name, value); }
     void Visit(const char* name, Vector3& value) override { _writer.Visit(name, value); }
@@ -40,6 +41,11 @@ public:
     }
     void VisitReference(const char*, const ReferenceField&) override {}
     void VisitReferenceList(const char*, const ReferenceListField&) override {}
+    void VisitNullable(const char* name, const NullableField& field) override { _writer.VisitNullable(name, field); }
+    void VisitRecordList(const char* name, const RecordListField& field) override {
+        _writer.VisitRecordList(name, field);
+    }
+    void VisitMap(const char* name, const MapField& field) override { _writer.VisitMap(name, field); }
 
 private:
     JsonFieldWriter _writer;
@@ -51,6 +57,7 @@ public:
     void Visit(const char*, bool&) override {}
     void Visit(const char*, int&) override {}
     void Visit(const char*, float&) override {}
+    void Visit(const char*, double&) override {}
     void Visit(const char*, std::string&) override {}
     void Visit(const char*, Vector2&) override {}
     void Visit(const char*, Vector3&) override {}
@@ -60,6 +67,9 @@ public:
     void Visit(const char*, std::vector<std::string>&) override {}
     void Visit(const char*, std::vector<Vector3>&) override {}
     void VisitEnum(const char*, int&, const EnumNames&) override {}
+    void VisitNullable(const char*, const NullableField&) override {}
+    void VisitRecordList(const char*, const RecordListField&) override {}
+    void VisitMap(const char*, const MapField&) override {}
 };
 
 using Targets = std::vector<std::vector<Node*>>;

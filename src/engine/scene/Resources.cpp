@@ -1,6 +1,8 @@
 // Resources.cpp -- resource path checks, the folder alias table and the parsed-file cache.
 #include "engine/scene/Resources.h"
 
+#include "engine/scene/JsonParse.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -109,17 +111,9 @@ const nlohmann::json* Resources::LoadJson(const std::filesystem::path& file, std
     std::ostringstream text;
     text << stream.rdbuf();
 
-    auto parsed = std::make_unique<nlohmann::json>();
-    try {
-        *parsed = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        std::string message = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ..."
-        if (size_t bracket = message.find("] "); message.rfind("[json.", 0) == 0 && bracket != std::string::npos)
-            message.erase(0, bracket + 2);
-        error = "not valid JSON: " + message;
-        return nullptr;
-    }
+    std::optional<nlohmann::json> json = JsonParse::Parse(text.str(), error);
+    if (!json) return nullptr;
+    auto parsed = std::make_unique<nlohmann::json>(std::move(*json));
     const nlohmann::json* result = parsed.get();
     _cache.emplace(file, std::move(parsed));
     return result;

@@ -2,9 +2,12 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/JsonFieldReader.h"
+#include "engine/scene/JsonFieldWriter.h"
+#include "engine/scene/JsonParse.h"
 #include "engine/storage/AtomicFile.h"
 
-#include <climits>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -40,59 +43,36 @@ struct Contents {
     std::map<std::string, std::string> strings;
 };
 
+/// The file's two tables: the one field list that reading and writing the file share.
+struct StoreTables {
+    static constexpr RecordShape Record{"the store file"};
+    std::map<std::string, int>& Ints;
+    std::map<std::string, std::string>& Strings;
+
+    void VisitFields(FieldVisitor& visitor) {
+        Fields::Map(visitor, IntMember, Ints);
+        Fields::Map(visitor, StringMember, Strings);
+    }
+};
+
 // All-or-nothing: any value of the wrong type rejects the whole file, so a half-loaded store can never be
 // saved back over the original.
 std::optional<Contents> ParseContents(const std::string& text, std::string& reason) {
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        reason = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        reason = std::string("the top level is a JSON ") + root.type_name() + ", not an object";
-        return std::nullopt;
-    }
-    for (const auto& [member, value] : root.items()) {
-        if (member != IntMember && member != StringMember) {
-            reason = "unknown member \"" + member + "\" at the top level";
-            return std::nullopt;
-        }
-        if (!value.is_object()) {
-            reason = "\"" + member + "\" is a JSON " + value.type_name() + ", not an object";
-            return std::nullopt;
-        }
-    }
-
+    std::optional<Json> root = JsonParse::Parse(text, reason);
+    if (!root) return std::nullopt;
     Contents contents;
-    if (auto ints = root.find(IntMember); ints != root.end()) {
-        for (const auto& [key, value] : ints->items()) {
-            bool fits = false;
-            if (value.is_number_unsigned()) {
-                fits = value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
-            } else if (value.is_number_integer()) {
-                const int64_t number = value.get<int64_t>();
-                fits = number >= INT_MIN && number <= INT_MAX;
-            }
-            if (!fits) {
-                reason = "int \"" + key + "\" holds " + value.dump() + ", not a 32-bit integer";
-                return std::nullopt;
-            }
-            contents.ints.emplace(key, static_cast<int>(value.get<int64_t>()));
-        }
+    StoreTables tables{contents.ints, contents.strings};
+    const auto errors = JsonFieldReader::ReadRecord(*root, tables, JsonFieldReader::Mode::Strict);
+    if (!errors.empty()) {
+        reason = errors.front().Text();
+        return std::nullopt;
     }
-    if (auto strings = root.find(StringMember); strings != root.end()) {
-        for (const auto& [key, value] : strings->items()) {
-            if (!value.is_string()) {
-                reason = "string \"" + key + "\" holds a JSON " + value.type_name() + ", not a string";
-                return std::nullopt;
-            }
-            if (contents.ints.count(key) != 0) {
-                reason = "\"" + key + "\" is both an int and a string";
-                return std::nullopt;
-            }
-            contents.strings.emplace(key, value.get<std::string>());
+    for (const auto& [key, value] : contents.strings)
+        if (contents.ints.count(key) != 0) {
+            reason = JsonFieldReader::ChildPointer(std::string("/") + StringMember, key) +
+                     ": the key is both an int and a string";
+            return std::nullopt;
         }
-    }
     return contents;
 }
 
@@ -191,8 +171,8 @@ bool KeyValueStore::Save() {
     std::string text;
     try {
         Json root = Json::object();
-        root[IntMember] = _ints;
-        root[StringMember] = _strings;
+        JsonFieldWriter writer(root);
+        StoreTables{_ints, _strings}.VisitFields(writer);
         text = root.dump(2);
     } catch (const Json::exception& exception) {
         Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + exception.what());

@@ -11,7 +11,8 @@ namespace Engine {
 
 /// Typed key-value pairs kept in memory and mirrored to one file on every change. The file reads
 ///   {"int": {"level_id": 3}, "string": {"user_data": "..."}}
-/// pretty-printed with sorted keys. Every setter rewrites the whole file atomically (see AtomicFile.h), so
+/// pretty-printed with sorted keys, and read by the game's one JSON reader (an int takes 3 or 3.0, never
+/// 3.5 or a value outside 32 bits). Every setter rewrites the whole file atomically (see AtomicFile.h), so
 /// a crash leaves either the previous or the new state on disk. Not thread-safe: one owner, one thread.
 /// Several stores on one file (in one process or several) overwrite each other's changes.
 class KeyValueStore {
@@ -19,7 +20,8 @@ public:
     /// A store kept only in memory (tests, tools): same semantics, nothing touches the disk.
     static std::unique_ptr<KeyValueStore> InMemory();
     /// Opens the store file at `path` (the file need not exist yet; it is created by the first write).
-    /// A file that exists but cannot be parsed (not JSON, wrong shape) is renamed aside to
+    /// A file that exists but cannot be read (not JSON, wrong shape, a value of the wrong type, a member
+    /// other than "int" and "string", a key that is both) is renamed aside to
     /// "<filename>.unreadable-<UTC yyyymmddThhmmssZ>" (with "-<n>" appended if that name is taken), the
     /// rename is logged with Log::Error naming the file, the reason and the new name, and the store starts
     /// empty. Such a file is never silently overwritten: if it can be neither read nor moved aside, the
