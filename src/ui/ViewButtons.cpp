@@ -40,6 +40,7 @@ public:
     void Visit(const char*, bool&) override {}
     void Visit(const char*, int&) override {}
     void Visit(const char*, float&) override {}
+    void Visit(const char*, double&) override {}
     void Visit(const char*, std::string&) override {}
     void Visit(const char*, Engine::Vector2&) override {}
     void Visit(const char*, Engine::Vector3&) override {}
@@ -50,6 +51,9 @@ public:
     void Visit(const char*, std::vector<Engine::Vector3>&) override {}
     void VisitEnum(const char*, int&, const Engine::EnumNames&) override {}
     void VisitReferenceList(const char*, const Engine::ReferenceListField&) override {}
+    void VisitNullable(const char*, const Engine::NullableField&) override {}
+    void VisitRecordList(const char*, const Engine::RecordListField&) override {}
+    void VisitMap(const char*, const Engine::MapField&) override {}
 
     void VisitReference(const char* name, const Engine::ReferenceField& field) override {
         if (field.Type != typeid(Engine::UI::Button) && field.Type != typeid(Helpers::UI::UIEvents)) return;
