@@ -103,6 +103,8 @@ void Hook::Throw(Engine::Vector3 hitPoint, std::function<void(Hook*)> onHookComp
         _rigidbody->AddForce(_flightVelocity, Engine::ForceMode::VelocityChange);
     }
 
+    ScaleHeads(HeadScaleOut, _throwSpeed);
+
     _throwTarget = hitPoint;
     _ropeThrowed = true;
     _phase = HookPhase::FlyingOut;
@@ -139,6 +141,8 @@ void Hook::Pull() {
         if (Hook* hook = self.Get()) hook->FinishReturn();
     });
 
+    ScaleHeads(1, duration);
+
     SetCompliance(0);
     _phase = HookPhase::Returning;
 }
@@ -154,6 +158,11 @@ void Hook::FinishReturn() {
 void Hook::ThrowObstacle() { SetCompliance(0); }
 
 void Hook::Close() {
+    for (Engine::Node* head : {_defaultHook, _magnetHook}) {
+        if (!head) continue;
+        Engine::DOKill(*head);
+        head->SetLocalScale(Engine::Vector3::One());
+    }
     IsAvailable = false;
     GetNode().SetActive(false);
     if (_rope) _rope->GetNode().SetActive(false);
@@ -239,6 +248,14 @@ void Hook::Arrive() {
 Engine::Node* Hook::HomeNode() const {
     if (_hookController) return &_hookController->GetNode();
     return _authoredParent.Get();
+}
+
+void Hook::ScaleHeads(float scale, float duration) {
+    for (Engine::Node* head : {_defaultHook, _magnetHook}) {
+        if (!head) continue;
+        Engine::DOKill(*head);
+        Engine::DOScale(*head, Engine::Vector3::One() * scale, duration);
+    }
 }
 
 void Hook::SetCompliance(float compliance) {
