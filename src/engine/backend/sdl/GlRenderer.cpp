@@ -56,7 +56,9 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (!_particles.Initialize(error)) return false;
     // Measured on llvmpipe at 540 x 960: four samples more than double the frame (the rasterizer pays
     // for every sample), a screen pass over a frame texture costs as much again; a GPU pays little for either.
-    SetAntiAliasing(SoftwareRasterizer() ? AntiAliasing::None : AntiAliasing::Multisample);
+    const bool software = SoftwareRasterizer();
+    SetAntiAliasing(software ? AntiAliasing::None : AntiAliasing::Multisample);
+    if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
     if (!_ropes.Initialize(error)) return false;
     if (!_shadows.Initialize(error)) return false;
     _litUniforms = {_lit.Uniform("uViewProjection"), _lit.Uniform("uCameraPosition"), _lit.Uniform("uLightDirection"),

@@ -91,7 +91,7 @@ private:
     void UploadInstances();
     /// Points the instance attributes of a mesh's vertex array at the batch's first instance.
     void BindInstances(const GpuMesh& mesh, int firstInstance) const;
-    /// The lit pass: mesh batches, then the ropes' tubes with the same program.
+    /// The lit pass: mesh batches, then the ropes' tubes with their own program.
     void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void DrawOutlines(const Matrix4x4& viewProjection);
     void DrawSky(const RenderFrame& frame);

@@ -151,9 +151,12 @@ int GlRopeRenderer::Draw(const RenderFrame& frame, size_t& triangles) {
     for (const RopeItem& rope : frame.Ropes) {
         if (rope.Points.size() < 2 || rope.Radius <= 0) continue;
         BuildCurve(rope, frame.View);
-        // A rope reaches the eye from its ends: what swings nearer than most of the nearer end's
-        // depth is passing beside or behind the camera, where it would cover the screen.
-        const float nearerEnd = Mathf::Min(_curve.front().Depth, _curve.back().Depth);
+        // A rope reaches the eye from its ends: what swings nearer than most of the depth of the
+        // nearer end in front of the eye is passing beside or behind the camera, where it would cover
+        // the screen (an end behind the camera says nothing of where the rope may be seen).
+        const float startDepth = _curve.front().Depth, endDepth = _curve.back().Depth;
+        const float nearerEnd = startDepth > 0 && endDepth > 0 ? Mathf::Min(startDepth, endDepth)
+                                                               : Mathf::Max(Mathf::Max(startDepth, endDepth), 0.0f);
         const float nearest = Mathf::Max(Mathf::Max(NearestDepth, frame.NearClipPlane + rope.Radius), NearerEndShare * nearerEnd);
         AddVisibleRuns(rope, nearest, pixelsPerRadian);
     }

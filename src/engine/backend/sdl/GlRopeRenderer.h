@@ -12,11 +12,11 @@ namespace Engine {
 
 /// Part of GlRenderer; needs its GL context current for its whole life. Each rope's points are shifted
 /// onto its ends' current positions (and toward the line between them as the item's tightening asks),
-/// smoothed into a curve, cut where the curve comes nearer to the eye than NearestDepth or than
-/// NearerEndShare of its nearer end's depth (a rope passing beside the camera would otherwise cover the
-/// screen), and wrapped in
-/// rings of RingSides vertices with round normals and texture coordinates along and around the tube,
-/// into one dynamic vertex buffer; one indexed draw shows every rope with a twisted-strand pattern.
+/// smoothed into a curve, and cut where the curve comes nearer to the eye than NearestDepth or than
+/// NearerEndShare of the depth of its nearer end in front of the eye: a rope passing beside the camera
+/// would otherwise cover the screen. What is left is wrapped in rings of RingSides vertices with round
+/// normals and texture coordinates along and around the tube, in one dynamic vertex buffer; one
+/// indexed draw shows every rope with a twisted-strand pattern.
 class GlRopeRenderer {
 public:
     static constexpr int RingSides = 10;
