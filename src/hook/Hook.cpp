@@ -142,6 +142,7 @@ void Hook::Pull() {
     });
 
     ScaleHeads(1, duration);
+    SetHeadsBack(0);
 
     SetCompliance(0);
     _phase = HookPhase::Returning;
@@ -163,6 +164,7 @@ void Hook::Close() {
         Engine::DOKill(*head);
         head->SetLocalScale(Engine::Vector3::One());
     }
+    SetHeadsBack(0);
     IsAvailable = false;
     GetNode().SetActive(false);
     if (_rope) _rope->GetNode().SetActive(false);
@@ -231,6 +233,10 @@ void Hook::Arrive() {
         _rigidbody->SetConstraints(Engine::RigidbodyConstraints::FreezeAll);
     }
     _phase = HookPhase::Holding;
+    // Arrival is checked once a frame, so a fast hook stops up to a frame's travel past its target,
+    // inside what it hit: its heads are drawn back onto the target so the hold can be seen.
+    const float past = std::max(0.0f, Engine::Vector3::Dot(GetNode().Position() - _throwTarget, GetNode().Forward()));
+    SetHeadsBack(past);
 
     // One report per throw: the handler is taken out before it runs.
     std::function<void(Hook*)> handler = std::move(OnHookComplete);
@@ -256,6 +262,11 @@ void Hook::ScaleHeads(float scale, float duration) {
         Engine::DOKill(*head);
         Engine::DOScale(*head, Engine::Vector3::One() * scale, duration);
     }
+}
+
+void Hook::SetHeadsBack(float metres) {
+    for (Engine::Node* head : {_defaultHook, _magnetHook})
+        if (head) head->SetLocalPosition({0, 0, -metres});
 }
 
 void Hook::SetCompliance(float compliance) {

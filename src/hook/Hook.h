@@ -111,6 +111,8 @@ private:
     void SetCompliance(float compliance);
     /// Tweens both heads (the shown one and the other) to `scale` over `duration` seconds.
     void ScaleHeads(float scale, float duration);
+    /// Moves both heads `metres` back along the hook from their rest place under it (0 puts them back).
+    void SetHeadsBack(float metres);
 
     HookController* _hookController = nullptr;
     Game::Managers::LevelManager* _levelManager = nullptr;
