@@ -103,6 +103,8 @@ void Hook::Throw(Engine::Vector3 hitPoint, std::function<void(Hook*)> onHookComp
         _rigidbody->AddForce(_flightVelocity, Engine::ForceMode::VelocityChange);
     }
 
+    ScaleHeads(HeadScaleOut, _throwSpeed);
+
     _throwTarget = hitPoint;
     _ropeThrowed = true;
     _phase = HookPhase::FlyingOut;
@@ -139,6 +141,9 @@ void Hook::Pull() {
         if (Hook* hook = self.Get()) hook->FinishReturn();
     });
 
+    ScaleHeads(1, duration);
+    SetHeadsBack(0);
+
     SetCompliance(0);
     _phase = HookPhase::Returning;
 }
@@ -154,6 +159,12 @@ void Hook::FinishReturn() {
 void Hook::ThrowObstacle() { SetCompliance(0); }
 
 void Hook::Close() {
+    for (Engine::Node* head : {_defaultHook, _magnetHook}) {
+        if (!head) continue;
+        Engine::DOKill(*head);
+        head->SetLocalScale(Engine::Vector3::One());
+    }
+    SetHeadsBack(0);
     IsAvailable = false;
     GetNode().SetActive(false);
     if (_rope) _rope->GetNode().SetActive(false);
@@ -222,6 +233,10 @@ void Hook::Arrive() {
         _rigidbody->SetConstraints(Engine::RigidbodyConstraints::FreezeAll);
     }
     _phase = HookPhase::Holding;
+    // Arrival is checked once a frame, so a fast hook stops up to a frame's travel past its target,
+    // inside what it hit: its heads are drawn back onto the target so the hold can be seen.
+    const float past = std::max(0.0f, Engine::Vector3::Dot(GetNode().Position() - _throwTarget, GetNode().Forward()));
+    SetHeadsBack(past);
 
     // One report per throw: the handler is taken out before it runs.
     std::function<void(Hook*)> handler = std::move(OnHookComplete);
@@ -239,6 +254,19 @@ void Hook::Arrive() {
 Engine::Node* Hook::HomeNode() const {
     if (_hookController) return &_hookController->GetNode();
     return _authoredParent.Get();
+}
+
+void Hook::ScaleHeads(float scale, float duration) {
+    for (Engine::Node* head : {_defaultHook, _magnetHook}) {
+        if (!head) continue;
+        Engine::DOKill(*head);
+        Engine::DOScale(*head, Engine::Vector3::One() * scale, duration);
+    }
+}
+
+void Hook::SetHeadsBack(float metres) {
+    for (Engine::Node* head : {_defaultHook, _magnetHook})
+        if (head) head->SetLocalPosition({0, 0, -metres});
 }
 
 void Hook::SetCompliance(float compliance) {

@@ -46,6 +46,8 @@ public:
     static constexpr float ArrivalDistance = 0.2f;
     /// Seconds the hand end of the rope takes to reach its out or rest position.
     static constexpr float HandPointMoveTime = 0.2f;
+    /// The heads grow by this while the hook is out, so it reads on a target ten metres away.
+    static constexpr float HeadScaleOut = 2.5f;
 
     /// Authored initial value; Open, Close and the flight set it.
     bool IsAvailable = false;
@@ -107,6 +109,10 @@ private:
     /// End of the return move: free again unless the wave has completed meanwhile.
     void FinishReturn();
     void SetCompliance(float compliance);
+    /// Tweens both heads (the shown one and the other) to `scale` over `duration` seconds.
+    void ScaleHeads(float scale, float duration);
+    /// Moves both heads `metres` back along the hook from their rest place under it (0 puts them back).
+    void SetHeadsBack(float metres);
 
     HookController* _hookController = nullptr;
     Game::Managers::LevelManager* _levelManager = nullptr;

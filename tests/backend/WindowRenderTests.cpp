@@ -196,5 +196,48 @@ TEST_F(WindowRenderTest, HighlightOutlinesAMeshAndTheHookBlinkLightsIt) {
     EXPECT_LT(wreck.r + wreck.g + wreck.b, 0.1f) << "the wreck turns almost black";
 }
 
+TEST_F(WindowRenderTest, TheRimLightBrightensTheSilhouetteOfMeshesThatTakeIt) {
+    OpenWindow();
+    Engine::GlRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Initialize(error)) << error;
+    Engine::World world;
+    world.GetSystem<Engine::RenderSystem>().SetRenderer(&renderer);
+    auto* camera = world.ActiveScene().CreateNode("Eye")->AddComponent<Engine::Camera>();
+    camera->SetClearMode(Engine::CameraClear::SolidColor);
+    camera->SetBackgroundColor(Engine::Color::Black());
+    Engine::Node* sun = world.ActiveScene().CreateNode("Sun");
+    sun->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Engine::DirectionalLight>();
+    Engine::Node* node = world.ActiveScene().CreateNode("Character");
+    node->SetPosition({0, 0, 5});
+    auto* ball = node->AddComponent<Engine::MeshRenderer>();
+    ball->SetShape(Engine::PrimitiveShape::Sphere);
+    ball->GetMaterial().SetColor(Engine::Color::FromRgba8(200, 60, 60));
+
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    auto blue = [&](const Engine::Vector3& point) {
+        const Engine::Vector3 screen = camera->WorldToScreenPoint(point);
+        const int x = static_cast<int>(screen.x), row = height - 1 - static_cast<int>(screen.y);
+        return static_cast<int>(rgba[(static_cast<size_t>(row) * width + x) * 4 + 2]);
+    };
+    // Near the lower silhouette, where the faces turn away from the eye, and the middle, which faces it.
+    const Engine::Vector3 rim{0, -0.46f, 5}, middle{0, 0, 4.5f};
+    int plainRim = 0, plainMiddle = 0;
+    for (const float weight : {0.0f, 1.0f}) {
+        ball->GetMaterial().SetFloat(Engine::Material::RimLight, weight);
+        world.Frame(1.0f / 60);
+        ASSERT_TRUE(renderer.ReadPixels(rgba, width, height));
+        if (weight == 0) {
+            plainRim = blue(rim);
+            plainMiddle = blue(middle);
+            continue;
+        }
+        EXPECT_GT(blue(rim), plainRim + 30) << "a character's rim glows cool";
+        EXPECT_LT(blue(middle), plainMiddle + 4) << "faces toward the eye barely change";
+    }
+}
+
 }  // namespace
 }  // namespace Testing

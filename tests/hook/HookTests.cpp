@@ -137,6 +137,24 @@ TEST_F(HookTest, TheReturnPutsTheHookBackInItsRestPoseUnderTheHookController) {
     EXPECT_LT(Vector3::Distance(Find("Player/Hand/HookController/HandPoint_1").LocalPosition(), handRest), 1e-4f);
 }
 
+TEST_F(HookTest, TheHeadGrowsOnTheWayOutSoItReadsOnTheTargetAndShrinksOnTheWayHome) {
+    StartWave();
+    const Engine::Node& head = Find("Player/Hand/HookController/" + Main()->GetNode().Name() + "/DefaultHook");
+    EXPECT_EQ(head.LocalScale(), Vector3::One());
+    const Vector3 target = HookPosition() + Vector3{0, 0, 8};
+    ThrowAt(target);
+    Seconds(throwSpeed + 2 * FrameTime);
+    ASSERT_TRUE(Arrive(Main()));
+    EXPECT_NEAR(head.LocalScale().x, Hook::HeadScaleOut, 1e-3f) << "full size while it holds";
+    EXPECT_LE(head.Position().z, HookPosition().z) << "drawn back onto the target, never further in";
+    EXPECT_NEAR(head.Position().z, std::min(HookPosition().z, target.z), 1e-3f);
+    Main()->Pull();
+    Seconds(throwSpeed * 0.5f + 2 * FrameTime);
+    EXPECT_EQ(Main()->Phase(), HookPhase::InHand);
+    EXPECT_NEAR(head.LocalScale().x, 1, 1e-3f) << "back to the hand's size";
+    EXPECT_EQ(head.LocalPosition(), Vector3::Zero());
+}
+
 struct ReturnCase {
     const char* Name;
     enum { WaveRunning, WaveCompleted, NoLevel } When;

@@ -17,6 +17,9 @@ void DirectionalLight::VisitFields(FieldVisitor& visitor) {
     visitor.Visit("color", _color);
     visitor.Visit("intensity", _intensity);
     visitor.Visit("ambientColor", _ambient);
+    visitor.Visit("rimColor", _rimColor);
+    visitor.Visit("rimIntensity", _rimIntensity);
+    if (_rimIntensity < 0) _rimIntensity = 0;
 }
 
 void DirectionalLight::OnEnable() { GetWorld().GetSystem<RenderSystem>().AddLight(this); }

@@ -33,6 +33,7 @@ void Material::SetFloat(std::string_view name, float value) {
     if (name == Highlight) _highlight = value;
     else if (name == Fresnel) _fresnel = value;
     else if (name == Scale) _scale = value;
+    else if (name == RimLight) _rim = value;
     else StoreProperty(_otherFloats, name, value);
 }
 
@@ -40,6 +41,7 @@ float Material::GetFloat(std::string_view name) const {
     if (name == Highlight) return _highlight;
     if (name == Fresnel) return _fresnel;
     if (name == Scale) return _scale;
+    if (name == RimLight) return _rim;
     const float* found = FindProperty(_otherFloats, name);
     return found ? *found : 0.0f;
 }

@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view Scale = "_Scale";
     /// The second colour of a procedural pattern named by the main texture (a glove's print).
     static constexpr std::string_view PatternColor = "_PatternColor";
+    /// How much of the scene's rim light the mesh takes, 0..1 (characters stand out from the street).
+    static constexpr std::string_view RimLight = "_RimLight";
 
     const Color& GetColor() const { return _color; }
     void SetColor(const Color& color) { _color = color; }
@@ -48,6 +50,7 @@ public:
     float ScaleValue() const { return _scale; }
     const Color& ColorMultiplyValue() const { return _colorMultiply; }
     const Color& PatternColorValue() const { return _patternColor; }
+    float RimValue() const { return _rim; }
     /// The pattern the main texture names; None without one.
     MeshPattern Pattern() const { return _pattern; }
 
@@ -60,6 +63,7 @@ private:
     float _highlight = 0;
     float _fresnel = 0;
     float _scale = 1;
+    float _rim = 0;
     std::vector<std::pair<std::string, float>> _otherFloats;
     std::vector<std::pair<std::string, Color>> _otherColors;
     std::vector<std::pair<std::string, std::string>> _otherTextures;

@@ -73,6 +73,9 @@ void MeshRenderer::VisitFields(FieldVisitor& visitor) {
     Color patternColor = _material.PatternColorValue();
     visitor.Visit("patternColor", patternColor);
     _material.SetColor(Material::PatternColor, patternColor);
+    float rim = _material.RimValue();
+    visitor.Visit("rim", rim);
+    _material.SetFloat(Material::RimLight, Mathf::Clamp01(rim));
 }
 
 void MeshRenderer::Awake() {

@@ -1,6 +1,7 @@
 // RenderComponents.cpp -- data names of the render components.
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +17,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<DirectionalLight>("DirectionalLight");
     registry.Register<SceneTheme>("SceneTheme");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<BlobShadow>("BlobShadow");
 }
 
 }  // namespace Engine

@@ -5,7 +5,7 @@ namespace Engine {
 
 class ComponentRegistry;
 
-/// Registers "Camera", "MeshRenderer", "DirectionalLight" and "SceneTheme".
+/// Registers "Camera", "MeshRenderer", "DirectionalLight", "SceneTheme", "ParticleSystem" and "BlobShadow".
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Engine

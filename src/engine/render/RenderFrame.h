@@ -46,12 +46,30 @@ struct ParticleBatch {
     bool Additive = false;
 };
 
-/// One rope drawn as a tube through its points; the span is the rope's own buffer.
+/// One rope drawn as a round, twisted tube through its points; the span is the rope's own buffer.
 struct RopeItem {
     std::span<const Vector3> Points;
     /// m.
     float Radius = 0.02f;
     Color TubeColor = Color::White();
+    /// How far each end's node has moved since the rope's last simulation step (world, m). The drawn rope
+    /// is shifted by them, blended along its length, so it stays on the hand and the hook between steps.
+    Vector3 StartShift;
+    Vector3 EndShift;
+    /// 0..1: how far the drawn rope is pulled onto the straight line between its ends. A chain much
+    /// longer than its rest length is being reeled in faster than it can follow, and is drawn taut.
+    float Tightening = 0;
+};
+
+/// One soft shadow on the ground: an ellipse about Centre spanned by two half-axes in the ground plane.
+struct ShadowItem {
+    /// World, on the ground.
+    Vector3 Centre;
+    /// Half extents as world vectors along the ground (x and z used), m.
+    Vector3 HalfAxisX;
+    Vector3 HalfAxisZ;
+    /// 0..1 darkness at the centre.
+    float Opacity = 0.5f;
 };
 
 /// A plain snapshot; the items span points into the render system's own list.
@@ -64,6 +82,7 @@ struct RenderFrame {
     Matrix4x4 View;
     Matrix4x4 Projection;
     Vector3 CameraPosition;
+    float NearClipPlane = 0.3f;
     float FarClipPlane = 1000;
     CameraClear Clear = CameraClear::Sky;
     Color Background;
@@ -72,12 +91,16 @@ struct RenderFrame {
     Color LightColor = Color::White();
     float LightIntensity = 1;
     Color Ambient = Color::FromRgba8(120, 128, 150);
+    /// The rim light's colour times its intensity; meshes take it by their material's rim weight.
+    Color RimColor = Color::Black();
     SkyGradient Sky;
     std::span<const RenderItem> Items;
     /// Drawn after the opaque meshes, in one pass; a span into the render system's own list.
     std::span<const ParticleBatch> Particles;
     /// Ropes with at least two points, drawn lit with the meshes; a span into the render system's list.
     std::span<const RopeItem> Ropes;
+    /// Visible blob shadows, drawn over the opaque meshes in one pass; a span into the render system's list.
+    std::span<const ShadowItem> Shadows;
     /// The enabled root canvases in draw order (lowest sort order first), drawn over the 3D frame;
     /// a span into the UI event system's own list.
     std::span<UI::Canvas* const> Canvases;

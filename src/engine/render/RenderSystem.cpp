@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -68,6 +69,10 @@ RenderSystem::RenderSystem(World& world) : _world(world) {
     _poses.reserve(256);
     _particleBatches.reserve(64);
     _ropeItems.reserve(16);
+    _ropeEnds.reserve(16);
+    _shadows.reserve(128);
+    _shadowPoses.reserve(128);
+    _shadowItems.reserve(128);
     // A hook rather than OnFixedStep: hooks run after every system's step, so the physics has moved its
     // bodies whichever system was created first.
     world.AddFrameHook(FramePhase::FixedStep, [this] { RecordStepPoses(); });
@@ -79,30 +84,32 @@ void RenderSystem::RecordStepPoses() {
     // changes only with the structure of the tree.
     const bool restructured = _structureVersion != Node::StructureVersion();
     _structureVersion = Node::StructureVersion();
-    for (size_t i = 0; i < _renderers.size(); ++i) {
-        StepPoses& poses = _poses[i];
-        if (restructured || !poses.CarrierKnown) {
-            poses.Carrier = _renderers[i]->GetNode().GetComponentInParent<Rigidbody>(true);
-            poses.CarrierKnown = true;
-        }
-        Rigidbody* body = poses.Carrier.Get();
-        if (!body || body->IsKinematic() || !body->IsSimulated()) {
-            poses.Body = nullptr;
-            continue;
-        }
-        const Vector3 position = body->Position();
-        const Quaternion rotation = body->Rotation();
-        if (poses.Body.Get() == body) {
-            poses.PreviousPosition = poses.CurrentPosition;
-            poses.PreviousRotation = poses.CurrentRotation;
-        } else {
-            poses.Body = body;
-            poses.PreviousPosition = position;
-            poses.PreviousRotation = rotation;
-        }
-        poses.CurrentPosition = position;
-        poses.CurrentRotation = rotation;
+    for (size_t i = 0; i < _renderers.size(); ++i) RecordStepPose(_renderers[i]->GetNode(), _poses[i], restructured);
+    for (size_t i = 0; i < _shadows.size(); ++i) RecordStepPose(_shadows[i]->GetNode(), _shadowPoses[i], restructured);
+}
+
+void RenderSystem::RecordStepPose(const Node& node, StepPoses& poses, bool restructured) {
+    if (restructured || !poses.CarrierKnown) {
+        poses.Carrier = node.GetComponentInParent<Rigidbody>(true);
+        poses.CarrierKnown = true;
     }
+    Rigidbody* body = poses.Carrier.Get();
+    if (!body || body->IsKinematic() || !body->IsSimulated()) {
+        poses.Body = nullptr;
+        return;
+    }
+    const Vector3 position = body->Position();
+    const Quaternion rotation = body->Rotation();
+    if (poses.Body.Get() == body) {
+        poses.PreviousPosition = poses.CurrentPosition;
+        poses.PreviousRotation = poses.CurrentRotation;
+    } else {
+        poses.Body = body;
+        poses.PreviousPosition = position;
+        poses.PreviousRotation = rotation;
+    }
+    poses.CurrentPosition = position;
+    poses.CurrentRotation = rotation;
 }
 
 Matrix4x4 RenderSystem::Interpolated(const StepPoses& poses, const Matrix4x4& meshToWorld, float alpha) const {
@@ -149,6 +156,90 @@ void RenderSystem::RemoveRenderer(MeshRenderer* renderer) {
     renderer->_renderIndex = SIZE_MAX;
 }
 
+void RenderSystem::AddShadow(BlobShadow* shadow) {
+    assert(shadow->_renderIndex == SIZE_MAX && "a blob shadow registered twice");
+    shadow->_renderIndex = _shadows.size();
+    _shadows.push_back(shadow);
+    _shadowPoses.emplace_back();
+}
+
+void RenderSystem::RemoveShadow(BlobShadow* shadow) {
+    const size_t index = shadow->_renderIndex;
+    if (index >= _shadows.size() || _shadows[index] != shadow) return;
+    _shadows[index] = _shadows.back();
+    _shadows[index]->_renderIndex = index;
+    _shadows.pop_back();
+    _shadowPoses[index] = std::move(_shadowPoses.back());
+    _shadowPoses.pop_back();
+    shadow->_renderIndex = SIZE_MAX;
+}
+
+void RenderSystem::GatherShadows(const Matrix4x4& viewProjection, float alpha) {
+    const Frustum frustum(viewProjection);
+    for (size_t i = 0; i < _shadows.size(); ++i) {
+        const BlobShadow& shadow = *_shadows[i];
+        const Matrix4x4 pose = Interpolated(_shadowPoses[i], shadow.GetNode().LocalToWorldMatrix(), alpha);
+        const Vector3 position = pose.GetPosition();
+        const float ground = shadow.GroundHeight();
+        if (position.y < ground) continue;
+        // Rising above its rest height the shadow spreads by half again and fades out.
+        const float rise = Mathf::Clamp01((position.y - ground - shadow.RestHeight()) / shadow.FadeHeight());
+        const float opacity = shadow.Opacity() * (1 - rise);
+        if (opacity <= 0) continue;
+        const float spread = 1 + 0.5f * rise;
+        // The heading on the ground: the node's forward with its tilt dropped (its right when it points
+        // straight up or down, as a tumbling body can).
+        Vector3 forward = pose.GetColumn(2).XYZ();
+        forward.y = 0;
+        if (forward.SqrMagnitude() < 1e-6f) {
+            const Vector3 right = pose.GetColumn(0).XYZ();
+            forward = {-right.z, 0, right.x};
+        }
+        forward = forward.SqrMagnitude() > 1e-12f ? forward.Normalized() : Vector3::Forward();
+        const Vector3 across{forward.z, 0, -forward.x};
+        const Vector2& size = shadow.Size();
+        const Vector3 centre{position.x, ground, position.z};
+        const float halfX = 0.5f * size.x * spread, halfZ = 0.5f * size.y * spread;
+        if (!frustum.SphereVisible(centre, Mathf::Max(halfX, halfZ))) continue;
+        _shadowItems.push_back({centre, across * halfX, forward * halfZ, opacity});
+    }
+}
+
+void RenderSystem::GatherRopes() {
+    const RopeSystem* ropes = _world.FindSystem<RopeSystem>();
+    if (!ropes || ropes->RopeCount() == 0) {
+        _ropeEnds.clear();
+        return;
+    }
+    // Ends are remembered per rope in the rope system's order; a rope seen anew starts afresh.
+    _ropeEnds.resize(ropes->Ropes().size());
+    size_t slot = 0;
+    for (const Rope* rope : ropes->Ropes()) {
+        RopeEnds& ends = _ropeEnds[slot++];
+        if (ends.Owner != rope) ends = {rope, nullptr, nullptr, nullptr, nullptr};
+        const std::span<const Vector3> points = rope->Points();
+        if (points.size() < 2 || rope->Radius() <= 0) continue;
+        // A pointer that changed was just set by live code, so a handle made from it now is sound.
+        if (rope->Start() != ends.StartSeen) {
+            ends.StartSeen = rope->Start();
+            ends.Start = rope->Start();
+        }
+        if (rope->End() != ends.EndSeen) {
+            ends.EndSeen = rope->End();
+            ends.End = rope->End();
+        }
+        // The ends' nodes move every frame, the chain only at fixed steps.
+        const Node* start = ends.Start.Get();
+        const Node* end = ends.End.Get();
+        const Vector3 startShift = start ? start->Position() - points.front() : Vector3::Zero();
+        const Vector3 endShift = end ? end->Position() - points.back() : Vector3::Zero();
+        // Taut from a fifth over the rest length, fully straight at twice it.
+        const float overLength = rope->CurrentLength() / Mathf::Max(rope->RestLength(), 1e-4f);
+        const float tightening = Mathf::Clamp01((overLength - 1.2f) / 0.8f);
+        _ropeItems.push_back({points, rope->Radius(), rope->GetColor(), startShift, endShift, tightening});
+    }
+}
+
 bool RenderSystem::Gathering() const { return _renderer != &_nullRenderer || _gatherWithoutRenderer; }
 
 void RenderSystem::OnRender() {
@@ -164,20 +255,24 @@ void RenderSystem::OnRender() {
         frame.LightColor = light.LightColor();
         frame.LightIntensity = light.Intensity();
         frame.Ambient = light.AmbientColor();
+        frame.RimColor = light.RimColor() * light.RimIntensity();
     } else {
         frame.LightDirection = RenderFrame{}.LightDirection;
         frame.LightColor = Color::White();
         frame.LightIntensity = 1;
         frame.Ambient = RenderFrame{}.Ambient;
+        frame.RimColor = RenderFrame{}.RimColor;
     }
 
     _items.clear();
+    _shadowItems.clear();
     const Camera* camera = MainCamera();
     frame.HasCamera = camera != nullptr;
     if (camera) {
         frame.View = camera->WorldToCameraMatrix();
         frame.Projection = camera->ProjectionMatrix();
         frame.CameraPosition = camera->GetNode().Position();
+        frame.NearClipPlane = camera->NearClipPlane();
         frame.FarClipPlane = camera->FarClipPlane();
         frame.Clear = camera->ClearMode();
         frame.Background = camera->BackgroundColor();
@@ -194,7 +289,9 @@ void RenderSystem::OnRender() {
             if (!frustum.SphereVisible(centre, radius)) continue;
             _items.push_back({&mesh, meshToWorld, &material});
         }
+        GatherShadows(frame.Projection * frame.View, alpha);
     }
+    frame.Shadows = std::span<const ShadowItem>(_shadowItems.data(), _shadowItems.size());
     frame.Items = std::span<const RenderItem>(_items.data(), _items.size());
     _particleBatches.clear();
     if (camera) {
@@ -205,12 +302,7 @@ void RenderSystem::OnRender() {
     }
     frame.Particles = std::span<const ParticleBatch>(_particleBatches.data(), _particleBatches.size());
     _ropeItems.clear();
-    const RopeSystem* ropes = _world.FindSystem<RopeSystem>();
-    if (camera && ropes && ropes->RopeCount() > 0) {
-        for (const Rope* rope : ropes->Ropes())
-            if (rope->Points().size() >= 2 && rope->Radius() > 0)
-                _ropeItems.push_back({rope->Points(), rope->Radius(), rope->GetColor()});
-    }
+    if (camera) GatherRopes();
     frame.Ropes = std::span<const RopeItem>(_ropeItems.data(), _ropeItems.size());
     // Only a world that has UI has the event system; asking must not create one.
     if (const UI::EventSystem* events = _world.FindSystem<UI::EventSystem>()) {

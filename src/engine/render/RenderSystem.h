@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class BlobShadow;
 class Camera;
 class DirectionalLight;
 class MeshRenderer;
@@ -20,11 +21,12 @@ class Rope;
 class SceneTheme;
 class World;
 
-/// A world system: created when the first camera, light, theme or mesh renderer is enabled. Components
-/// register themselves while enabled; OnRender culls the meshes against the main camera's view, passes
-/// on the live particles, the ropes and the UI's root canvases (when the world has them) and calls the renderer once.
-/// A mesh under a dynamic Rigidbody is drawn between the body's last two fixed-step poses, by
-/// World::FixedStepAlpha, so motion stays smooth at any frame rate; its node is never moved for that. Lists keep their capacity, so a steady scene renders without allocating.
+/// A world system: created when the first camera, light, theme, mesh renderer or shadow is enabled.
+/// Components register themselves while enabled; OnRender culls the meshes and blob shadows against the
+/// main camera's view, passes on the live particles, the ropes and the UI's root canvases (when the world
+/// has them) and calls the renderer once. A mesh or shadow under a dynamic Rigidbody is drawn between the
+/// body's last two fixed-step poses, by World::FixedStepAlpha, so motion stays smooth at any frame rate;
+/// its node is never moved for that. Lists keep their capacity, so a steady scene renders without allocating.
 class RenderSystem final : public WorldSystem {
 public:
     explicit RenderSystem(World& world);
@@ -49,6 +51,7 @@ public:
     void OnRender() override;
 
 private:
+    friend class BlobShadow;
     friend class Camera;
     friend class DirectionalLight;
     friend class MeshRenderer;
@@ -62,6 +65,8 @@ private:
     void RemoveTheme(SceneTheme* theme);
     void AddRenderer(MeshRenderer* renderer);
     void RemoveRenderer(MeshRenderer* renderer);
+    void AddShadow(BlobShadow* shadow);
+    void RemoveShadow(BlobShadow* shadow);
 
     /// The poses of the body a mesh renderer rides on, after each of the last two fixed steps.
     struct StepPoses {
@@ -79,6 +84,10 @@ private:
     bool Gathering() const;
     /// Runs after every fixed step (the physics has written its poses by then).
     void RecordStepPoses();
+    /// The pose of the body that carries `node`, after this step; `restructured` when the tree changed.
+    static void RecordStepPose(const Node& node, StepPoses& poses, bool restructured);
+    void GatherShadows(const Matrix4x4& viewProjection, float alpha);
+    void GatherRopes();
     /// The mesh-to-world matrix moved back along the body's last step by 1 - alpha; unchanged for a
     /// mesh without a dynamic body or one that game code moved after the step.
     Matrix4x4 Interpolated(const StepPoses& poses, const Matrix4x4& meshToWorld, float alpha) const;
@@ -91,6 +100,19 @@ private:
     std::vector<SceneTheme*> _themes;
     std::vector<MeshRenderer*> _renderers;
     std::vector<StepPoses> _poses;  // parallel to _renderers
+    std::vector<BlobShadow*> _shadows;
+    std::vector<StepPoses> _shadowPoses;  // parallel to _shadows
+    std::vector<ShadowItem> _shadowItems;
+    /// The ends a rope had when last drawn: its fields are plain pointers that a destroyed node leaves
+    /// dangling until the rope's next step, so the drawing checks them through these handles.
+    struct RopeEnds {
+        const Rope* Owner = nullptr;
+        const Node* StartSeen = nullptr;
+        Weak<Node> Start;
+        const Node* EndSeen = nullptr;
+        Weak<Node> End;
+    };
+    std::vector<RopeEnds> _ropeEnds;
     std::vector<RenderItem> _items;
     std::vector<ParticleBatch> _particleBatches;
     std::vector<RopeItem> _ropeItems;

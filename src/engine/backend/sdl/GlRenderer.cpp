@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
@@ -15,11 +16,20 @@ namespace Engine {
 
 namespace {
 
-constexpr int FloatsPerInstance = 32;
+constexpr int FloatsPerInstance = 36;
 constexpr GLsizei InstanceStride = FloatsPerInstance * sizeof(float);
 constexpr GLuint PositionAttribute = 0, NormalAttribute = 1, UvAttribute = 2;
-constexpr GLuint FirstInstanceAttribute = 3, InstanceAttributeCount = 8;
+constexpr GLuint FirstInstanceAttribute = 3, InstanceAttributeCount = 9;
 constexpr Color OutlineColor{1.0f, 0.86f, 0.25f, 1.0f};
+
+/// Mesa's llvmpipe and softpipe, and other CPU rasterizers, which name themselves so.
+bool SoftwareRasterizer() {
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = text ? text : "";
+    for (const char* mark : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (name.find(mark) != std::string::npos) return true;
+    return false;
+}
 
 bool IsHighlighted(const RenderItem& item) { return item.MaterialData->HighlightValue() > 0.5f; }
 
@@ -44,10 +54,16 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (!_outline.Build("outline", GlShaders::OutlineVertex, GlShaders::OutlineFragment, error)) return false;
     if (!_sky.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment, error)) return false;
     if (!_particles.Initialize(error)) return false;
-    _ropes.Initialize();
+    // Measured on llvmpipe at 540 x 960: four samples more than double the frame (the rasterizer pays
+    // for every sample), a screen pass over a frame texture costs as much again; a GPU pays little for either.
+    const bool software = SoftwareRasterizer();
+    SetAntiAliasing(software ? AntiAliasing::None : AntiAliasing::Multisample);
+    if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
+    if (!_ropes.Initialize(error)) return false;
+    if (!_shadows.Initialize(error)) return false;
     _litUniforms = {_lit.Uniform("uViewProjection"), _lit.Uniform("uCameraPosition"), _lit.Uniform("uLightDirection"),
                     _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFog"),
-                    _lit.Uniform("uFogColor")};
+                    _lit.Uniform("uFogColor"),       _lit.Uniform("uRimColor")};
     _outlineUniforms = {_outline.Uniform("uViewProjection"), _outline.Uniform("uOutlineWidth"),
                         _outline.Uniform("uOutlineColor")};
     _skyUniforms = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"),
@@ -67,6 +83,16 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     }
     _ready = true;
     return true;
+}
+
+void GlRenderer::SetAntiAliasing(AntiAliasing method, int samples) {
+    _antiAliasing = method;
+    _multisample.Request(method == AntiAliasing::Multisample ? samples : 0);
+}
+
+GlRenderer::AntiAliasing GlRenderer::BeginWorldTarget() {
+    if (_antiAliasing == AntiAliasing::Multisample && _multisample.Begin(_width, _height)) return AntiAliasing::Multisample;
+    return AntiAliasing::None;
 }
 
 const UI::TextMeasurer* GlRenderer::TextMeasurer() const { return _ui ? _ui->Measurer() : nullptr; }
@@ -140,11 +166,12 @@ void GlRenderer::FillInstances(const RenderFrame& frame) {
         const Color& color = material.GetColor();
         const Color& multiply = material.ColorMultiplyValue();
         const Color& pattern = material.PatternColorValue();
-        const float tail[16] = {color.r,    color.g,    color.b,    color.a,
+        const float tail[20] = {color.r,    color.g,    color.b,    color.a,
                                 multiply.r, multiply.g, multiply.b, multiply.a,
                                 material.HighlightValue(), material.FresnelValue(), material.ScaleValue(),
                                 static_cast<float>(material.Pattern()),
-                                pattern.r,  pattern.g,  pattern.b,  pattern.a};
+                                pattern.r,  pattern.g,  pattern.b,  pattern.a,
+                                material.RimValue(), 0, 0, 0};
         std::memcpy(out + 16, tail, sizeof(tail));
         out += FloatsPerInstance;
         _stats.Triangles += item.MeshData->TriangleCount();
@@ -178,6 +205,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProje
     SetColor3(_litUniforms.Ambient, frame.Ambient);
     glUniform3f(_litUniforms.Fog, frame.Sky.FogStart, frame.Sky.FogEnd, frame.Sky.Fog ? 1.0f : 0.0f);
     SetColor3(_litUniforms.FogColor, frame.Sky.FogColor);
+    SetColor3(_litUniforms.RimColor, frame.RimColor);
     for (const Batch& batch : _batches) {
         const GpuMesh& mesh = _meshes[batch.Mesh];
         BindInstances(mesh, batch.First);
@@ -234,12 +262,17 @@ void GlRenderer::Render(const RenderFrame& frame) {
     _width = frame.ScreenWidth;
     _height = frame.ScreenHeight;
     glViewport(0, 0, _width, _height);
+    // The 3D frame is drawn into the anti-aliased target; the UI, which smooths its own edges, goes
+    // straight onto the resolved window image.
+    if (frame.HasCamera) _lastAntiAliasing = BeginWorldTarget();
     const bool sky = frame.HasCamera && frame.Clear == CameraClear::Sky;
     const Color clear = frame.HasCamera && frame.Clear == CameraClear::SolidColor ? frame.Background : frame.Sky.Horizon;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.HasCamera) DrawWorld(frame, sky);
+    // Resolving is not counted as a draw call: it presents the scene's draws, like a swap.
+    if (frame.HasCamera && _lastAntiAliasing == AntiAliasing::Multisample) _multisample.Resolve();
     _uiDrawCalls = _ui->Draw(frame.Canvases, _width, _height);
     _stats.DrawCalls += _uiDrawCalls;
 }
@@ -256,6 +289,7 @@ void GlRenderer::DrawWorld(const RenderFrame& frame, bool sky) {
     if (!_instances.empty()) UploadInstances();
     if (!_instances.empty() || !frame.Ropes.empty()) DrawMeshes(frame, viewProjection);
     if (!_instances.empty()) DrawOutlines(viewProjection);
+    _stats.DrawCalls += _shadows.Draw(frame, viewProjection);
     if (sky) DrawSky(frame);
     // After the sky: sprites do not write depth, so the sky would paint over them.
     _particleDrawCalls = _particles.Draw(frame, _stats.Particles);

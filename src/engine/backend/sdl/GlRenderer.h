@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/GlMultisampleTarget.h"
 #include "engine/backend/sdl/GlParticleRenderer.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlRopeRenderer.h"
+#include "engine/backend/sdl/GlShadowRenderer.h"
 #include "engine/render/IRenderer.h"
 
 namespace Engine::UI {
@@ -23,7 +25,8 @@ class GlUiRenderer;
 
 /// Needs the window's GL context current for its whole life (construct after the window, destroy
 /// before it). A frame costs one instanced draw per distinct mesh, one more per mesh with highlighted
-/// instances, one for all ropes, one for the sky, one for all particles, and one for the whole UI over it: state changes are few because
+/// instances, one for all ropes, one for all blob shadows, one for the sky, one for all particles, and
+/// one for the whole UI over it: state changes are few because
 /// software GL pays for each. Only features of OpenGL ES 3.0 are used. Textures ("_MainTex") are not
 /// drawn yet.
 class GlRenderer final : public IRenderer {
@@ -47,6 +50,17 @@ public:
     int LastUiDrawCalls() const { return _uiDrawCalls; }
     /// Draw calls of the last frame's particle pass (0 or 1; included in LastStats().DrawCalls).
     int LastParticleDrawCalls() const { return _particleDrawCalls; }
+
+    /// How the 3D frame's edges are smoothed. Initialize picks multisampling on a GPU and none on a
+    /// software rasterizer, where every sample costs about as much as a pixel and the frame would miss
+    /// its time; multisampling falls back to none when the context refuses it, without failing a frame.
+    enum class AntiAliasing { None, Multisample };
+    /// `samples` per pixel for multisampling (clamped to what the context offers).
+    void SetAntiAliasing(AntiAliasing method, int samples = 4);
+    /// What the last frame with a camera was drawn with (the multisampled frame's sample count in
+    /// MultisampleCount); None before the first.
+    AntiAliasing LastAntiAliasing() const { return _lastAntiAliasing; }
+    int MultisampleCount() const { return _lastAntiAliasing == AntiAliasing::Multisample ? _multisample.Samples() : 0; }
 
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
@@ -77,18 +91,24 @@ private:
     void UploadInstances();
     /// Points the instance attributes of a mesh's vertex array at the batch's first instance.
     void BindInstances(const GpuMesh& mesh, int firstInstance) const;
-    /// The lit pass: mesh batches, then the ropes' tubes with the same program.
+    /// The lit pass: mesh batches, then the ropes' tubes with their own program.
     void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
     void DrawOutlines(const Matrix4x4& viewProjection);
     void DrawSky(const RenderFrame& frame);
     /// Meshes, outlines, sky and particles: everything seen through the camera.
     void DrawWorld(const RenderFrame& frame, bool sky);
+    /// Binds the anti-aliased target of the chosen method, or the window's framebuffer when none works.
+    AntiAliasing BeginWorldTarget();
 
     bool _ready = false;
     std::unique_ptr<GlUiRenderer> _ui;
     int _uiDrawCalls = 0;
     GlParticleRenderer _particles;
     GlRopeRenderer _ropes;
+    GlShadowRenderer _shadows;
+    GlMultisampleTarget _multisample;
+    AntiAliasing _antiAliasing = AntiAliasing::Multisample;
+    AntiAliasing _lastAntiAliasing = AntiAliasing::None;
     int _particleDrawCalls = 0;
     GlProgram _lit;
     GlProgram _outline;
@@ -100,7 +120,7 @@ private:
     int _height = 0;
 
     struct {
-        int ViewProjection, CameraPosition, LightDirection, LightColor, Ambient, Fog, FogColor;
+        int ViewProjection, CameraPosition, LightDirection, LightColor, Ambient, Fog, FogColor, RimColor;
     } _litUniforms{};
     struct {
         int ViewProjection, Width, Color;

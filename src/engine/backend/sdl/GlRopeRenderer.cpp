@@ -1,25 +1,32 @@
-// GlRopeRenderer.cpp -- tube rings along each rope, one upload and one indexed draw.
+// GlRopeRenderer.cpp -- rope curves cut in front of the eye, tube rings along them, one upload and one indexed draw.
 #include "engine/backend/sdl/GlRopeRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlShaders.h"
 #include "engine/math/Mathf.h"
 
 namespace Engine {
 
 namespace {
 
-// Position, colour: the lit program's attribute 0 and its per-instance colour slot 7, here per vertex.
-constexpr int FloatsPerVertex = 7;
-constexpr GLuint PositionAttribute = 0, ColorAttribute = 7;
-constexpr GLuint ModelAttribute = 3, ColorMultiplyAttribute = 8, EffectsAttribute = 9;
+// Position, normal, strand coordinates (along the rope in radii, around it 0..1), colour.
+constexpr int FloatsPerVertex = 11;
+constexpr GLuint PositionAttribute = 0, NormalAttribute = 1, StrandAttribute = 2, ColorAttribute = 3;
+constexpr uint32_t RingVertices = GlRopeRenderer::RingSides + 1;  // the seam's vertex twice, for the pattern
 
 /// Any unit vector across `tangent`.
 Vector3 AcrossOf(const Vector3& tangent) {
     const Vector3 reference = std::abs(tangent.y) < 0.9f ? Vector3::Up() : Vector3::Right();
     return Vector3::Cross(tangent, reference).Normalized();
+}
+
+/// The uniform Catmull-Rom curve through b and c at t in [0, 1].
+Vector3 CatmullRom(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return (b * 2.0f + (c - a) * t + (a * 2.0f - b * 5.0f + c * 4.0f - d) * t2 + (b * 3.0f - a - c * 3.0f + d) * t3) * 0.5f;
 }
 
 }  // namespace
@@ -30,7 +37,12 @@ GlRopeRenderer::~GlRopeRenderer() {
     if (_vertexArray) glDeleteVertexArrays(1, &_vertexArray);
 }
 
-void GlRopeRenderer::Initialize() {
+bool GlRopeRenderer::Initialize(std::string& error) {
+    if (!_program.Build("rope", GlShaders::RopeVertex, GlShaders::RopeFragment, error)) return false;
+    _uniforms = {_program.Uniform("uViewProjection"), _program.Uniform("uCameraPosition"),
+                 _program.Uniform("uLightDirection"), _program.Uniform("uLightColor"),
+                 _program.Uniform("uAmbient"),        _program.Uniform("uFog"),
+                 _program.Uniform("uFogColor")};
     glGenVertexArrays(1, &_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -39,39 +51,92 @@ void GlRopeRenderer::Initialize() {
     constexpr GLsizei Stride = FloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(PositionAttribute);
     glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(NormalAttribute);
+    glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(StrandAttribute);
+    glVertexAttribPointer(StrandAttribute, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(ColorAttribute);
-    glVertexAttribPointer(ColorAttribute, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(ColorAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBindVertexArray(0);
-    _vertices.reserve(1024 * FloatsPerVertex);
-    _indices.reserve(1024 * 6 * RingVertices);
+    constexpr size_t CurveReserve = 1024;
+    _curve.reserve(CurveReserve);
+    _run.reserve(CurveReserve);
+    _vertices.reserve(CurveReserve * RingVertices * FloatsPerVertex);
+    _indices.reserve(CurveReserve * RingSides * 6);
+    return true;
 }
 
-void GlRopeRenderer::AddRope(const RopeItem& rope) {
+void GlRopeRenderer::BuildCurve(const RopeItem& rope, const Matrix4x4& view) {
     const std::span<const Vector3> points = rope.Points;
+    const size_t last = points.size() - 1;
+    const Vector3 start = points.front() + rope.StartShift, end = points.back() + rope.EndShift;
+    auto shifted = [&](size_t i) {
+        const float t = static_cast<float>(i) / static_cast<float>(last);
+        const Vector3 p = points[i] + Vector3::LerpUnclamped(rope.StartShift, rope.EndShift, t);
+        return Vector3::LerpUnclamped(p, Vector3::LerpUnclamped(start, end, t), rope.Tightening);
+    };
+    auto add = [&](const Vector3& p) { _curve.push_back({p, view.MultiplyPoint3x4(p).z}); };
+    _curve.clear();
+    for (size_t i = 0; i < last; ++i) {
+        const Vector3 a = shifted(i == 0 ? 0 : i - 1), b = shifted(i), c = shifted(i + 1);
+        const Vector3 d = shifted(std::min(i + 2, last));
+        for (int s = 0; s < Subdivisions; ++s) add(CatmullRom(a, b, c, d, static_cast<float>(s) / Subdivisions));
+    }
+    add(shifted(last));
+}
+
+void GlRopeRenderer::AddVisibleRuns(const RopeItem& rope, float nearest, float pixelsPerRadian) {
+    _run.clear();
+    for (size_t i = 0; i < _curve.size(); ++i) {
+        const CurvePoint& point = _curve[i];
+        const bool visible = point.Depth >= nearest;
+        if (i > 0 && visible != (_curve[i - 1].Depth >= nearest)) {
+            // The curve crosses the cut between the two points: the tube ends or starts exactly on it.
+            const CurvePoint& before = _curve[i - 1];
+            const float t = (nearest - before.Depth) / (point.Depth - before.Depth);
+            _run.push_back({Vector3::LerpUnclamped(before.Position, point.Position, t), nearest});
+            if (!visible) {
+                AddTube(rope, pixelsPerRadian);
+                _run.clear();
+            }
+        }
+        if (visible) _run.push_back(point);
+    }
+    AddTube(rope, pixelsPerRadian);
+}
+
+void GlRopeRenderer::AddTube(const RopeItem& rope, float pixelsPerRadian) {
+    if (_run.size() < 2) return;
     const uint32_t firstVertex = static_cast<uint32_t>(_vertices.size() / FloatsPerVertex);
     const Color& color = rope.TubeColor;
-    Vector3 across = AcrossOf((points[1] - points[0]).Normalized());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Vector3& behind = points[i == 0 ? 0 : i - 1];
-        const Vector3& ahead = points[i + 1 < points.size() ? i + 1 : i];
+    const float minimumRadiusPerDepth = 0.5f * MinimumPixelWidth / pixelsPerRadian;
+    Vector3 across = AcrossOf((_run[1].Position - _run[0].Position).Normalized());
+    float along = 0;
+    for (size_t i = 0; i < _run.size(); ++i) {
+        const Vector3& behind = _run[i == 0 ? 0 : i - 1].Position;
+        const Vector3& ahead = _run[i + 1 < _run.size() ? i + 1 : i].Position;
+        if (i > 0) along += Vector3::Distance(_run[i - 1].Position, _run[i].Position) / rope.Radius;
         Vector3 tangent = (ahead - behind).Normalized();
         if (tangent.SqrMagnitude() < 0.5f) tangent = Vector3::Forward();
         // Carry the previous ring's frame along (drop its part along the new tangent) so the tube never twists.
-        Vector3 carried = across - tangent * Vector3::Dot(across, tangent);
+        const Vector3 carried = across - tangent * Vector3::Dot(across, tangent);
         across = carried.SqrMagnitude() > 1e-8f ? carried.Normalized() : AcrossOf(tangent);
         const Vector3 up = Vector3::Cross(tangent, across);
-        for (int k = 0; k < RingVertices; ++k) {
-            const float angle = 2 * Mathf::Pi * static_cast<float>(k) / RingVertices;
-            const Vector3 p = points[i] + (across * std::cos(angle) + up * std::sin(angle)) * rope.Radius;
-            _vertices.insert(_vertices.end(), {p.x, p.y, p.z, color.r, color.g, color.b, color.a});
+        const float radius = Mathf::Max(rope.Radius, _run[i].Depth * minimumRadiusPerDepth);
+        for (uint32_t k = 0; k < RingVertices; ++k) {
+            const float around = static_cast<float>(k) / RingSides;
+            const float angle = 2 * Mathf::Pi * around;
+            const Vector3 normal = across * std::cos(angle) + up * std::sin(angle);
+            const Vector3 p = _run[i].Position + normal * radius;
+            _vertices.insert(_vertices.end(),
+                             {p.x, p.y, p.z, normal.x, normal.y, normal.z, along, around, color.r, color.g, color.b});
         }
     }
-    for (uint32_t segment = 0; segment + 1 < points.size(); ++segment) {
+    for (uint32_t segment = 0; segment + 1 < _run.size(); ++segment) {
         const uint32_t ring = firstVertex + segment * RingVertices;
-        for (uint32_t k = 0; k < RingVertices; ++k) {
-            const uint32_t a = ring + k, b = ring + (k + 1) % RingVertices;
-            const uint32_t c = a + RingVertices, d = b + RingVertices;
+        for (uint32_t k = 0; k < RingSides; ++k) {
+            const uint32_t a = ring + k, b = a + 1, c = a + RingVertices, d = b + RingVertices;
             _indices.insert(_indices.end(), {a, c, b, b, c, d});
         }
     }
@@ -81,7 +146,20 @@ int GlRopeRenderer::Draw(const RenderFrame& frame, size_t& triangles) {
     if (frame.Ropes.empty()) return 0;
     _vertices.clear();
     _indices.clear();
-    for (const RopeItem& rope : frame.Ropes) AddRope(rope);
+    // Pixels per radian of view at the screen's centre: the projection's vertical focal length.
+    const float pixelsPerRadian = Mathf::Max(frame.Projection(1, 1) * 0.5f * static_cast<float>(frame.ScreenHeight), 1.0f);
+    for (const RopeItem& rope : frame.Ropes) {
+        if (rope.Points.size() < 2 || rope.Radius <= 0) continue;
+        BuildCurve(rope, frame.View);
+        // A rope reaches the eye from its ends: what swings nearer than most of the depth of the
+        // nearer end in front of the eye is passing beside or behind the camera, where it would cover
+        // the screen (an end behind the camera says nothing of where the rope may be seen).
+        const float startDepth = _curve.front().Depth, endDepth = _curve.back().Depth;
+        const float nearerEnd = startDepth > 0 && endDepth > 0 ? Mathf::Min(startDepth, endDepth)
+                                                               : Mathf::Max(Mathf::Max(startDepth, endDepth), 0.0f);
+        const float nearest = Mathf::Max(Mathf::Max(NearestDepth, frame.NearClipPlane + rope.Radius), NearerEndShare * nearerEnd);
+        AddVisibleRuns(rope, nearest, pixelsPerRadian);
+    }
     if (_indices.empty()) return 0;
 
     glBindVertexArray(_vertexArray);
@@ -95,12 +173,16 @@ int GlRopeRenderer::Draw(const RenderFrame& frame, size_t& triangles) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
 
-    // Attributes without an array read these constants: an identity transform, no tint, unit scale.
-    for (GLuint column = 0; column < 4; ++column)
-        glVertexAttrib4f(ModelAttribute + column, column == 0 ? 1.0f : 0.0f, column == 1 ? 1.0f : 0.0f,
-                         column == 2 ? 1.0f : 0.0f, column == 3 ? 1.0f : 0.0f);
-    glVertexAttrib4f(ColorMultiplyAttribute, 1, 1, 1, 1);
-    glVertexAttrib4f(EffectsAttribute, 0, 0, 1, 0);
+    const Matrix4x4 viewProjection = frame.Projection * frame.View;
+    const Color light = frame.LightColor * frame.LightIntensity;
+    glUseProgram(_program.Id());
+    glUniformMatrix4fv(_uniforms.ViewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(_uniforms.CameraPosition, frame.CameraPosition.x, frame.CameraPosition.y, frame.CameraPosition.z);
+    glUniform3f(_uniforms.LightDirection, frame.LightDirection.x, frame.LightDirection.y, frame.LightDirection.z);
+    glUniform3f(_uniforms.LightColor, light.r, light.g, light.b);
+    glUniform3f(_uniforms.Ambient, frame.Ambient.r, frame.Ambient.g, frame.Ambient.b);
+    glUniform3f(_uniforms.Fog, frame.Sky.FogStart, frame.Sky.FogEnd, frame.Sky.Fog ? 1.0f : 0.0f);
+    glUniform3f(_uniforms.FogColor, frame.Sky.FogColor.r, frame.Sky.FogColor.g, frame.Sky.FogColor.b);
     // The fragment shader lights either side, and ring winding flips with the view: no culling here.
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -6,7 +6,7 @@ namespace Engine {
 /// Written in the subset GLSL 3.30 core and GLSL ES 3.00 share (GlProgram adds the version line), so the
 /// same bodies serve a phone or browser back end. Per-instance data arrives as vertex attributes:
 /// the mesh-to-world matrix in 3..6, colour in 7, colour multiply in 8, (highlight, fresnel, scale,
-/// pattern) in 9, the pattern's second colour in 10.
+/// pattern) in 9, the pattern's second colour in 10, (rim light weight, unused x3) in 11.
 struct GlShaders {
     static constexpr const char* LitVertex = R"(
 precision highp float;
@@ -19,12 +19,14 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iColorMultiply;
 layout(location = 9) in vec4 iEffects;
 layout(location = 10) in vec4 iPatternColor;
+layout(location = 11) in vec4 iLook;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vMeshPosition;
 out vec4 vColor;
 out vec4 vPatternColor;
 flat out vec3 vEffects;
+flat out float vRim;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition * iEffects.z, 1.0);
@@ -33,18 +35,22 @@ void main() {
     vColor = iColor * iColorMultiply;
     vPatternColor = iPatternColor * iColorMultiply;
     vEffects = vec3(iEffects.xy, iEffects.w);
+    vRim = iLook.x;
     gl_Position = uViewProjection * world;
 }
 )";
 
     // Faces are lit with the normal of their plane, taken from screen-space derivatives: the flat,
     // faceted look at any scale, with no per-vertex normal matrix to get wrong under non-uniform sizes.
+    // Ambient is a little brighter on faces that look up at the sky than on ones that face the ground;
+    // a mesh with a rim weight (a character) gets the rim light on the faces it turns away from the eye.
     static constexpr const char* LitFragment = R"(
 precision highp float;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uRimColor;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 in vec3 vWorldPosition;
@@ -52,6 +58,7 @@ in vec3 vMeshPosition;
 in vec4 vColor;
 in vec4 vPatternColor;
 flat in vec3 vEffects;
+flat in float vRim;
 out vec4 fragColor;
 // 1 where the pattern's second colour shows, in the mesh's unit space (a primitive spans about -0.5..0.5).
 float PatternMask(int pattern, vec3 p) {
@@ -69,13 +76,106 @@ void main() {
     if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 albedo = mix(vColor.rgb, vPatternColor.rgb, PatternMask(int(vEffects.z + 0.5), vMeshPosition));
-    vec3 color = albedo * (uAmbient + uLightColor * diffuse);
+    vec3 color = albedo * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
     float eyeDistance = length(toCamera);
     float rim = 1.0 - max(dot(n, toCamera / max(eyeDistance, 1e-4)), 0.0);
+    color += vRim * uRimColor * (rim * rim * rim);
     color += vEffects.x * vec3(0.14, 0.12, 0.03);
     color = mix(color, vec3(1.0), vEffects.y * clamp(0.35 + 1.5 * rim * rim, 0.0, 1.0));
     float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+    // Ropes: a tube with round normals and strand coordinates (along the rope in radii, around it 0..1).
+    static constexpr const char* RopeVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aStrand;
+layout(location = 3) in vec3 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vStrand;
+out vec3 vColor;
+void main() {
+    vWorldPosition = aPosition;
+    vNormal = aNormal;
+    vStrand = aStrand;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+    // Three strands wound around the rope, a turn every 14 radii, with dark grooves between them and a
+    // fine counter-twist of fibres; where a strand would be under a couple of pixels the pattern fades
+    // to its average so a far rope does not shimmer. Smooth diffuse, a small highlight on the strands'
+    // crowns and the same fog as the meshes.
+    static constexpr const char* RopeFragment = R"(
+precision highp float;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vStrand;
+in vec3 vColor;
+out vec4 fragColor;
+const float Pi = 3.14159265;
+void main() {
+    vec3 toCamera = uCameraPosition - vWorldPosition;
+    float eyeDistance = length(toCamera);
+    vec3 view = toCamera / max(eyeDistance, 1e-4);
+    vec3 n = normalize(vNormal);
+    if (dot(n, view) < 0.0) n = -n;
+    float strand = vStrand.y * 3.0 - vStrand.x * (3.0 / 14.0);
+    float crown = sin(fract(strand) * Pi);
+    float fibre = sin(fract(vStrand.y * 12.0 + vStrand.x * 1.1) * Pi);
+    float detail = clamp(1.5 - 2.0 * fwidth(strand), 0.0, 1.0);
+    float shade = mix(0.8, 0.55 + 0.45 * crown * (0.85 + 0.15 * fibre), detail);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float highlight = pow(max(dot(n, normalize(view - uLightDirection)), 0.0), 24.0) * 0.3 * mix(0.5, crown, detail);
+    vec3 color = vColor * shade * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse) + uLightColor * highlight;
+    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+}
+)";
+
+    // Blob shadows: a quad per instance from gl_VertexID, laid on the ground along the shadow's axes.
+    static constexpr const char* ShadowVertex = R"(
+precision highp float;
+layout(location = 0) in vec4 iCentre;
+layout(location = 1) in vec4 iAxes;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+flat out float vOpacity;
+const vec2 Corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
+                                vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec2 corner = Corners[gl_VertexID];
+    vec2 ground = iCentre.xz + iAxes.xy * corner.x + iAxes.zw * corner.y;
+    vCorner = corner;
+    vOpacity = iCentre.w;
+    gl_Position = uViewProjection * vec4(ground.x, iCentre.y, ground.y, 1.0);
+}
+)";
+
+    // Darkest under the caster's middle, soft all the way to the rim; premultiplied for the blend.
+    static constexpr const char* ShadowFragment = R"(
+precision highp float;
+in vec2 vCorner;
+flat in float vOpacity;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0) discard;
+    float falloff = 1.0 - r2;
+    float a = vOpacity * falloff * (0.6 + 0.4 * falloff);
+    fragColor = vec4(vec3(0.05, 0.06, 0.10) * a, a);
 }
 )";
 

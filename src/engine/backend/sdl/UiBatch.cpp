@@ -92,7 +92,9 @@ void UiBatch::AddRadial(const Shape& shape, const UI::Image& image) {
         if (offset > 0 && offset < sweep) offsets[count++] = offset;
     }
     offsets[count++] = sweep;
-    std::sort(offsets + 1, offsets + count - 1);
+    // At most four corners to order: a plain insertion sort (std::sort trips a false bounds warning here).
+    for (int i = 2; i < count - 1; ++i)
+        for (int j = i; j > 1 && offsets[j] < offsets[j - 1]; --j) std::swap(offsets[j], offsets[j - 1]);
     for (int i = 0; i + 1 < count; ++i) {
         AddShapeVertex(shape, shape.Centre);
         AddShapeVertex(shape, shape.Centre + BoxEdge(shape.Half, start + direction * offsets[i]));
