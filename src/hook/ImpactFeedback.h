@@ -50,8 +50,8 @@ public:
 
     /// The answer to the death of `obstacle`; nothing unless it is an enemy or a boss.
     void ObstacleKilled(const Game::Obstacles::ObstacleBase& obstacle);
-    /// An explosion at `centre` reaching `radius` units: a full shake within twice the radius of the
-    /// player's camera, weaker further off (never below a third).
+    /// An explosion at `centre` reaching `radius` units: a full shake when the player stands within
+    /// twice the radius, weaker further off (never below a third).
     void Blast(const Engine::Vector3& centre, float radius);
     /// Kills in the running streak (0 before the first).
     int Streak() const { return _streak; }
