@@ -82,7 +82,7 @@ void ComboUI::EndCombo(int comboCount) {
     _sequence.Kill();
     Engine::Node& badge = _comboImage->GetNode();
     badge.SetActive(true);
-    if (_comboText) _comboText->SetText("x" + std::to_string(comboCount));
+    SetBadgeText("x" + std::to_string(comboCount));
 
     if (!_comboColors.empty()) {
         const auto index = std::min(static_cast<size_t>(ColorIndexFor(comboCount)), _comboColors.size() - 1);
@@ -97,6 +97,15 @@ void ComboUI::EndCombo(int comboCount) {
     shrink.SetEase(Engine::Ease::InBack).SetDelay(HoldDuration);
     _sequence = Engine::Tweens::CreateSequence();
     _sequence.Insert(0, grow).Insert(PopDuration, shrink).SetLink(*this);
+}
+
+void ComboUI::SetBadgeText(const std::string& text) {
+    if (_comboText) _comboText->SetText(text);
+    if (!_comboImage) return;
+    _badgeTexts.clear();
+    _comboImage->GetNode().GetComponentsInChildren<Engine::UI::Text>(_badgeTexts, true);
+    for (Engine::UI::Text* label : _badgeTexts)
+        if (label != _comboText) label->SetText(text);
 }
 
 void ComboUI::ParseColors() {

@@ -24,6 +24,9 @@ namespace Game::UI::Models {
 /// The badge is the node of `_comboImage`: it pops to BadgeScale over PopDuration (OutBack), holds for
 /// HoldDuration, then shrinks to 0 over PopDuration (InBack) and stays active at scale 0. A new badge
 /// replaces a running one. `_comboColors` is authored as "#RRGGBB" (or "#RRGGBBAA") strings.
+///
+/// Any other text under the badge is its outline or shadow: it shows the same "x<n>" in its own
+/// authored colour, so the badge reads on any background whatever its combo colour.
 class ComboUI : public Engine::Component {
 public:
     static constexpr float CountWindow = 0.5f;
@@ -51,6 +54,8 @@ public:
 
 private:
     int CountActive() const;
+    /// `text` on the badge's label and on its outline and shadow labels.
+    void SetBadgeText(const std::string& text);
     /// Turns the authored strings into colours; a malformed entry is logged and drawn white.
     void ParseColors();
 
@@ -60,6 +65,8 @@ private:
     std::vector<std::string> _comboColorNames;
     std::vector<Engine::Color> _comboColors;
     Engine::Sequence _sequence;
+    // Reused for the walk over the badge's labels.
+    std::vector<Engine::UI::Text*> _badgeTexts;
 };
 
 }  // namespace Game::UI::Models

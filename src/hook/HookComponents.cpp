@@ -7,6 +7,7 @@
 #include "hook/Hook.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
+#include "hook/ImpactFeedback.h"
 #include "hook/PlayerCameraController.h"
 #include "hook/PlayerController.h"
 #include "hook/SimplePath.h"
@@ -20,6 +21,7 @@ void RegisterHookComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Hook>("Hook");
     registry.Register<HookBehaviour>("HookBehaviour");
     registry.Register<HookController>("HookController");
+    registry.Register<ImpactFeedback>("ImpactFeedback");
     registry.Register<Game::Controllers::PlayerController>("PlayerController");
     registry.Register<Game::Controllers::PlayerCameraController>("PlayerCameraController");
 }

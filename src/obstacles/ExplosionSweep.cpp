@@ -3,13 +3,19 @@
 
 #include <algorithm>
 
+#include "engine/di/Container.h"
 #include "engine/scene/Node.h"
+#include "hook/ImpactFeedback.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/WaveObstacles.h"
+#include "startup/GameInstaller.h"
 
 namespace Game::Obstacles {
 
 int ExplosionSweep::Sweep(Game::Managers::LevelManager* levelManager, const Blast& blast) {
+    // The player feels every blast of the level, whatever it reaches.
+    if (Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer)
+        if (auto* feedback = container->TryResolve<Game::Hook::ImpactFeedback>()) feedback->Blast(blast.Centre, blast.Radius);
     const std::vector<Engine::Weak<ObstacleBase>>* list = WaveObstacles::CurrentList(levelManager);
     return list ? Sweep(*list, blast) : 0;
 }

@@ -44,7 +44,8 @@ public:
 
     ExplosionSweep() = delete;
 
-    /// Sweeps the current wave of `levelManager`; returns how many obstacles were hit.
+    /// Sweeps the current wave of `levelManager` and shakes the player's view (ImpactFeedback::Blast);
+    /// returns how many obstacles were hit.
     static int Sweep(Game::Managers::LevelManager* levelManager, const Blast& blast);
     /// Sweeps `obstacles`; returns how many were hit.
     static int Sweep(const std::vector<Engine::Weak<ObstacleBase>>& obstacles, const Blast& blast);

@@ -12,6 +12,7 @@
 #include "hook/ComboUI.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
+#include "hook/ImpactFeedback.h"
 #include "hook/PlayerCameraController.h"
 #include "hook/PlayerController.h"
 #include "hook/SwipeController.h"
@@ -53,6 +54,7 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
     Engine::BindFromHierarchy<Managers::LevelManager>(container, scene);
     Engine::BindFromHierarchy<Managers::LevelFireManager>(container, scene);
     Engine::BindFromHierarchy<UI::Models::ComboUI>(container, scene);
+    Engine::BindFromHierarchy<Hook::ImpactFeedback>(container, scene);
     Engine::BindFromHierarchy<UI::GameView>(container, scene);
 
     if (_mainVirtualCamera) container.BindInstance<Engine::VirtualCamera>(_mainVirtualCamera);

@@ -73,6 +73,11 @@ protected:
             if (hook["holding"] == name) return true;
         return false;
     }
+    static bool FreeHook(const Json& state) {
+        for (const Json& hook : state["hooks"])
+            if (hook["available"] == true) return true;
+        return false;
+    }
     static bool BulletInFlight(const Json& state) {
         for (const Json& obstacle : state["obstacles"])
             if (obstacle["type"] == "RiffleBullet" && obstacle["alive"] == true) return true;
@@ -90,6 +95,9 @@ protected:
     /// Hooks the rifleman, flings it sideways and waits for its death.
     void HookAndFling(const std::string& name) {
         SCOPED_TRACE(name);
+        // A tap with no hook in hand throws nothing; the last kill's hit-stop may still hold the hook's
+        // way home for a few frames.
+        WaitUntil([](const Json& s) { return FreeHook(s); }, 1, "a hook in hand");
         Command(R"({"cmd":"tap_object","name":")" + name + R"("})");
         WaitUntil([&](const Json& s) { return Holding(s, name); }, 2, name + " on a hook");
         const Json size = State()["screen_size"];

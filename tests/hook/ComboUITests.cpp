@@ -29,7 +29,9 @@ constexpr const char* BadgeJson = R"({ "name": "Combo", "components": [
       "_comboColors": ["#FF0000", "#00FF00", "#0000FF", "#FFFF00"] } ],
   "children": [ { "name": "Badge", "active": false,
     "components": [ { "type": "RectTransform" }, { "type": "Image", "color": "#FFFFFF" } ],
-    "children": [ { "name": "Label", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] } ] })";
+    "children": [ { "name": "Label", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+                  { "name": "Outline", "components": [ { "type": "RectTransform" },
+                                                      { "type": "Text", "color": "#101010" } ] } ] } ] })";
 
 /// One wave with `Enemies` must-die obstacles (and the fixture's anchor) and a badge built from data.
 class ComboTest : public Testing::ObstacleFixture {
@@ -170,6 +172,16 @@ TEST_F(ComboTest, BadgePopsToThreeHoldsThenShrinksAndStaysActive) {
     Seconds(0.3f);
     EXPECT_EQ(badge->LocalScale().x, ComboUI::BadgeScale);
     EXPECT_EQ(BadgeText(), "x3");
+}
+
+TEST_F(ComboTest, TheBadgesOutlineLabelsShowTheCountInTheirOwnColour) {
+    combo->EndCombo(3);
+    const auto* outline = world.ActiveScene().Find("Combo/Badge/Outline")->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(outline->GetText(), "x3");
+    EXPECT_EQ(outline->GetColor(), Engine::Color::FromRgba8(16, 16, 16)) << "the combo colour is the label's only";
+    EXPECT_EQ(TextColor(), (Engine::Color{0, 1, 0, 1}));
+    combo->EndCombo(7);
+    EXPECT_EQ(outline->GetText(), "x7");
 }
 
 TEST_F(ComboTest, ABadgeDestroyedDuringItsCountIsLeftAlone) {

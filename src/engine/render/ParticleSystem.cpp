@@ -152,6 +152,8 @@ void ParticleSystem::Simulate(float seconds) {
     Vector3 gravity{0, -StandardGravity * _gravityModifier, 0};
     if (_space == ParticleSpace::Local) gravity = Quaternion::Inverse(GetNode().Rotation()) * gravity;
     const Vector3 velocityStep = gravity * seconds;
+    // Exact for any step: the same burst lands alike at any frame rate.
+    const float keep = _drag > 0 ? std::exp(-_drag * seconds) : 1.0f;
     for (int i = 0; i < _count;) {
         Particle& particle = _pool[static_cast<size_t>(i)];
         particle.Age += seconds;
@@ -160,7 +162,7 @@ void ParticleSystem::Simulate(float seconds) {
             particle = _pool[static_cast<size_t>(--_count)];
             continue;
         }
-        particle.Velocity += velocityStep;
+        particle.Velocity = particle.Velocity * keep + velocityStep;
         particle.Position += particle.Velocity * seconds;
         const float life = particle.Age / particle.Lifetime;
         particle.CurrentColor = particle.StartColor;
@@ -210,6 +212,7 @@ void ParticleSystem::VisitFields(FieldVisitor& visitor) {
     visitor.Visit("shapeAngle", _shapeAngle);
     Fields::Enum(visitor, "simulationSpace", _space, EnumNames{SpaceNames, 2});
     visitor.Visit("sizeOverLife", _sizeOverLife);
+    visitor.Visit("drag", _drag);
     visitor.Visit("additive", _additive);
     visitor.Visit("seed", _seed);
 }
@@ -240,6 +243,7 @@ void ParticleSystem::ValidateFields() {
         std::to_string(_shapeAngle));
     fix(!(_sizeOverLife >= 0) || !Finite(_sizeOverLife), _sizeOverLife, 1.0f, "sizeOverLife (needs >= 0)",
         std::to_string(_sizeOverLife));
+    fix(!(_drag >= 0) || !Finite(_drag), _drag, 0.0f, "drag (needs >= 0)", std::to_string(_drag));
 }
 
 void ParticleSystem::Awake() {

@@ -31,7 +31,8 @@ enum class ParticleSpace { Local, World };
 /// its particles. Randomness comes from the system's own generator (field "seed"), so a seeded run
 /// repeats without touching Engine::Random. The pool holds MaxParticles() particles, allocated when the
 /// count is set; emission beyond it is dropped. A particle fades linearly to transparent and scales to
-/// `sizeOverLife` times its start size over its lifetime.
+/// `sizeOverLife` times its start size over its lifetime. `drag` (per second) slows every particle in
+/// proportion to its speed: a burst that flies out fast and hangs in the air, like dust or sparks.
 ///
 /// A play cycle lasts `duration` seconds: `burstCount` particles at its start, then `emissionRate` per
 /// second. A looping system starts a new cycle at the end; a non-looping one stops emitting and stays
@@ -40,7 +41,7 @@ enum class ParticleSpace { Local, World };
 /// Fields: "duration", "looping", "playOnAwake", "startLifetime", "startSpeed", "startSize" (each
 /// [min, max]), "startColor", "startColorTo" (each particle picks a colour between the two),
 /// "emissionRate", "burstCount", "gravityModifier", "maxParticles", "shape", "shapeRadius", "shapeAngle",
-/// "simulationSpace", "sizeOverLife", "additive", "seed". Values out of range are logged on Awake and
+/// "simulationSpace", "sizeOverLife", "drag", "additive", "seed". Values out of range are logged on Awake and
 /// replaced by the defaults.
 class ParticleSystem final : public Component {
 public:
@@ -108,6 +109,7 @@ private:
     float _shapeAngle = 25;
     ParticleSpace _space = ParticleSpace::World;
     float _sizeOverLife = 1;
+    float _drag = 0;
     bool _additive = false;
     int _seed = 1;
 

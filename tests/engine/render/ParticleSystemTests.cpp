@@ -1,6 +1,7 @@
 // ParticleSystemTests.cpp -- emission, lifetime, play and stop over a hierarchy, the pool cap, pause, data and determinism.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -167,6 +168,18 @@ TEST_F(ParticleTest, GravityAndLocalSpaceMoveParticlesAsTheirSystemSays) {
     EXPECT_NEAR(System().ParticleToWorldMatrix().MultiplyPoint(particle.Position).x, 10, 1e-4f);
 }
 
+TEST_F(ParticleTest, DragSlowsEveryParticleByTheSameShareOfASecondAtAnyFrameRate) {
+    const char* fields = R"("burstCount": 1, "emissionRate": 0, "startSpeed": [4, 4], "shape": "point",
+        "startLifetime": [5, 5], "drag": 2)";
+    for (const float frame : {1.0f / 60, 1.0f / 20}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(ActivateSystem(fields)) << _error;
+        _world.Frame(frame);  // the burst
+        for (int i = 0; i < static_cast<int>(std::lround(1 / frame)); ++i) _world.Frame(frame);
+        EXPECT_NEAR(System().Particles()[0].Velocity.Magnitude(), 4 * std::exp(-2.0f), 1e-3f);
+    }
+}
+
 TEST_F(ParticleTest, FieldsLoadFromDataByTheirNames) {
     ASSERT_TRUE(ActivateSystem(R"("duration": 2.5, "looping": false, "playOnAwake": false, "startLifetime": [0.5, 1.5],
         "startSpeed": [1, 2], "startSize": [0.1, 0.3], "startColor": "#FF8000", "startColorTo": "#FFFF00",
@@ -208,6 +221,7 @@ TEST_F(ParticleTest, BadValuesAreRefusedWithAPreciseError) {
         {R"("burstCount": -1)", "burstCount (needs >= 0) -1", false},
         {R"("shapeAngle": 95)", "shapeAngle (needs 0 <= degrees < 90) 95", false},
         {R"("duration": 0)", "duration 0", false},
+        {R"("drag": -1)", "drag (needs >= 0) -1", false},
         {R"("startSpeed": 3)", "expected [x, y]", true},
         {R"("shape": "cube")", "cube", true},
         {R"("additive": "yes")", "expected a boolean", true},
