@@ -182,8 +182,9 @@ TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
                                         continue;
                                     }
                                     EXPECT_GE(Distance(one.Stand, other.Stand), FormationLayout::MinApart) << name;
-                                    if (std::abs(one.Stand.Z - other.Stand.Z) > 1e-9)
+                                    if (std::abs(one.Stand.Z - other.Stand.Z) > 1e-9) {
                                         EXPECT_GE(std::abs(one.Stand.X - other.Stand.X), FormationLayout::SightGap) << name;
+                                    }
                                 }
                                 if (!one.WalksIn) continue;
                                 ++walkers;

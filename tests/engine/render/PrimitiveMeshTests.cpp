@@ -103,8 +103,11 @@ TEST(PrimitiveMeshes, RoundSurfacesLieOnTheirShape) {
         }
         EXPECT_NEAR(capsule.BoundsMax.y, ratio * 0.5f, 1e-5f);
     }
-    for (const Vector3& p : PrimitiveMeshes::Get(PrimitiveShape::Cylinder).Positions)
-        if (std::abs(p.y) < 0.5f - 1e-6f || std::hypot(p.x, p.z) > 1e-6f) EXPECT_NEAR(std::hypot(p.x, p.z), 0.5f, 1e-5f);
+    for (const Vector3& p : PrimitiveMeshes::Get(PrimitiveShape::Cylinder).Positions) {
+        if (std::abs(p.y) < 0.5f - 1e-6f || std::hypot(p.x, p.z) > 1e-6f) {
+            EXPECT_NEAR(std::hypot(p.x, p.z), 0.5f, 1e-5f);
+        }
+    }
 }
 
 TEST(PrimitiveMeshes, MeshesAreBuiltOncePerShapeAndCapsuleProportion) {
