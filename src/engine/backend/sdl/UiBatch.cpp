@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/TrueTypeFont.h"
@@ -92,7 +93,10 @@ void UiBatch::AddRadial(const Shape& shape, const UI::Image& image) {
         if (offset > 0 && offset < sweep) offsets[count++] = offset;
     }
     offsets[count++] = sweep;
-    std::sort(offsets + 1, offsets + count - 1);
+    // At most four corners lie between the two edges: a plain insertion sort, since std::sort's general
+    // path over the six slots makes g++ 12 report reads past them when optimising.
+    for (int i = 2; i < count - 1; ++i)
+        for (int j = i; j > 1 && offsets[j] < offsets[j - 1]; --j) std::swap(offsets[j], offsets[j - 1]);
     for (int i = 0; i + 1 < count; ++i) {
         AddShapeVertex(shape, shape.Centre);
         AddShapeVertex(shape, shape.Centre + BoxEdge(shape.Half, start + direction * offsets[i]));
