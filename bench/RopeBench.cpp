@@ -56,8 +56,8 @@ void BM_RopeStep(benchmark::State& state) {
             Node* ropeNode = world.ActiveScene().CreateNode("Rope");
             ropeNode->SetActive(false);
             auto* rope = ropeNode->AddComponent<Engine::Rope>();
-            rope->SetStart(hand);
-            rope->SetEnd(hook);
+            rope->SetStartNode(hand);
+            rope->SetEndNode(hook);
             rope->SetSegments(Segments);
             ropeNode->SetActive(true);
             ropes.push_back({hand, hook, rope});

@@ -8,8 +8,28 @@
 #include "app/Bot.h"
 #include "app/Options.h"
 #include "app/Session.h"
-#include "app/WindowRun.h"
 #include "engine/render/Camera.h"
+#if GRAPNEL_HAS_WINDOW
+#include "app/WindowRun.h"
+#endif
+
+namespace {
+
+int RunInWindow([[maybe_unused]] const App::Options& options,
+                [[maybe_unused]] std::chrono::steady_clock::time_point processStart) {
+#if GRAPNEL_HAS_WINDOW
+    return App::WindowRun(options, processStart).Run();
+#else
+    std::fprintf(stderr,
+                 "grapnel: this build has no window back end.\n"
+                 "Run it headless instead:\n"
+                 "  grapnel --headless --frames 600\n"
+                 "  grapnel --headless --automation\n");
+    return 1;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
@@ -24,7 +44,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->Size) Engine::Camera::SetScreenSize(options->Size->first, options->Size->second);
-    if (!options->Headless) return App::WindowRun(*options, processStart).Run();
+    if (!options->Headless) return RunInWindow(*options, processStart);
     const bool scripted = options->Automation || !options->ScriptFile.empty();
     if (!scripted && !options->Frames && !options->Bot) {
         std::fprintf(stderr, "grapnel: --headless needs --frames N, --automation, --script FILE or --bot\n");

@@ -108,8 +108,8 @@ TEST_F(RopeDrawTest, TwoRopesAcrossTheViewAreTubesDrawnInOneCall) {
         Engine::Node* hook = scene.CreateNode("Hook");
         hook->SetPosition({3, height, 6});
         Engine::Rope* rope = scene.CreateNode("Rope")->AddComponent<Engine::Rope>();
-        rope->SetStart(hand);
-        rope->SetEnd(hook);
+        rope->SetStartNode(hand);
+        rope->SetEndNode(hook);
         rope->SetRestLength(6);
         rope->SetRadius(0.08f);
         rope->SetColor(Engine::Color::FromRgba8(230, 200, 60));

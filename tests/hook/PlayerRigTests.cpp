@@ -73,8 +73,8 @@ TEST_F(PlayerRigTest, ThePrefabWiresTheHandTheHooksTheirRopesAndTheCamera) {
         ASSERT_NE(hook->GetRigidbody(), nullptr);
         EXPECT_FALSE(hook->GetRigidbody()->UseGravity());
         ASSERT_NE(hook->GetRope(), nullptr) << name;
-        EXPECT_EQ(hook->GetRope()->End(), &hook->GetNode());
-        EXPECT_EQ(hook->GetRope()->Start()->Name(), "HandPoint_" + std::to_string(i + 1));
+        EXPECT_EQ(hook->GetRope()->EndNode(), &hook->GetNode());
+        EXPECT_EQ(hook->GetRope()->StartNode()->Name(), "HandPoint_" + std::to_string(i + 1));
     }
 
     Engine::VirtualCamera* shot = world.ActiveScene().Find("Player/PlayerCamera")->GetComponent<Engine::VirtualCamera>();
@@ -104,7 +104,7 @@ TEST_F(PlayerRigTest, ATapOnAnEnemyThrowsAHookThatHoldsItUntilASwipeFlingsIt) {
     Frames(10);
     const auto points = hook->GetRope()->Points();
     EXPECT_LT(Vector3::Distance(points.back(), hook->GetNode().Position()), 1e-3f);
-    EXPECT_LT(Vector3::Distance(points.front(), hook->GetRope()->Start()->Position()), 1e-2f);
+    EXPECT_LT(Vector3::Distance(points.front(), hook->GetRope()->StartNode()->Position()), 1e-2f);
     EXPECT_LT(cameraController->GetNode().Forward().x, 0.2f) << "the rig turns to the enemy ahead";
 
     // A swipe up the screen: too long for a tap, so it reaches the hooks as a throw.

@@ -32,11 +32,10 @@ bool HasWork(const JointEntry& joint) {
 
 void PhysicsWorld::AddJoint(CharacterJoint& joint) {
     assert(!joint._entry && "a joint joins the simulation once");
-    auto* entry = new JointEntry;
+    JointEntry* entry = _joints.emplace_back(std::make_unique<JointEntry>()).get();
     entry->Owner = &joint;
     joint._entry = entry;
     joint._physics = this;
-    _joints.push_back(entry);
     TryLink(*entry);
 }
 
@@ -44,10 +43,9 @@ void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
     JointEntry* entry = joint._entry;
     if (!entry) return;
     Unlink(*entry);
-    _joints.erase(std::find(_joints.begin(), _joints.end(), entry));
+    const std::unique_ptr<JointEntry> owned = TakeOut(_joints, entry);
     joint._entry = nullptr;
     joint._physics = nullptr;
-    delete entry;
 }
 
 void PhysicsWorld::RebuildJoint(CharacterJoint& joint) {
@@ -63,7 +61,7 @@ bool PhysicsWorld::IsJointLinked(const CharacterJoint& joint) const {
 
 int PhysicsWorld::LinkedJointCount() const {
     return static_cast<int>(
-        std::count_if(_joints.begin(), _joints.end(), [](const JointEntry* joint) { return joint->Constraint != nullptr; }));
+        std::count_if(_joints.begin(), _joints.end(), [](const auto& joint) { return joint->Constraint != nullptr; }));
 }
 
 void PhysicsWorld::TryLink(JointEntry& joint) {
@@ -106,17 +104,17 @@ void PhysicsWorld::Unlink(JointEntry& joint) {
 }
 
 void PhysicsWorld::LinkWaitingJoints() {
-    for (JointEntry* joint : _joints)
+    for (const auto& joint : _joints)
         if (!joint->Constraint) TryLink(*joint);
 }
 
 void PhysicsWorld::UnlinkJointsOf(const BodyEntry& body) {
-    for (JointEntry* joint : _joints)
+    for (const auto& joint : _joints)
         if (joint->Body == &body || joint->Connected == &body) Unlink(*joint);
 }
 
 void PhysicsWorld::RefreshJointsOf(const BodyEntry& body) {
-    for (JointEntry* joint : _joints) {
+    for (const auto& joint : _joints) {
         if (!joint->Constraint || (joint->Body != &body && joint->Connected != &body)) continue;
         btTransform frameA, frameB;
         FramesOf(*joint, frameA, frameB);
@@ -126,11 +124,10 @@ void PhysicsWorld::RefreshJointsOf(const BodyEntry& body) {
 }
 
 void PhysicsWorld::DestroyJoints() {
-    for (JointEntry* joint : _joints) {
+    for (const auto& joint : _joints) {
         Unlink(*joint);
         joint->Owner->_entry = nullptr;
         joint->Owner->_physics = nullptr;
-        delete joint;
     }
     _joints.clear();
 }

@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -121,6 +123,18 @@ inline btTransform BodyTransformOf(const BodyEntry& body) {
     const Node& node = body.Owner->GetNode();
     const Quaternion rotation = node.Rotation();
     return btTransform(ToBullet(rotation), ToBullet(node.Position() + rotation * body.CenterOffset));
+}
+
+/// Takes an entry out of the world's list of owners; it dies when the returned owner goes, so the
+/// caller can finish with it first.
+template <typename Entry>
+std::unique_ptr<Entry> TakeOut(std::vector<std::unique_ptr<Entry>>& owners, const Entry* entry) {
+    const auto found = std::find_if(owners.begin(), owners.end(),
+                                    [entry](const std::unique_ptr<Entry>& owner) { return owner.get() == entry; });
+    assert(found != owners.end() && "an entry leaves the world it is registered with");
+    std::unique_ptr<Entry> taken = std::move(*found);
+    owners.erase(found);
+    return taken;
 }
 
 void Teleport(BodyEntry& body, const btTransform& pose, btBroadphaseInterface& broadphase, btDispatcher& dispatcher);

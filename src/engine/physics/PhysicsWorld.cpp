@@ -103,32 +103,33 @@ PhysicsWorld::PhysicsWorld(World& world) : _world(world), _native(std::make_uniq
 PhysicsWorld::~PhysicsWorld() {
     // Constraints point at the bodies: they leave first.
     DestroyJoints();
-    for (BodyEntry* body : _bodies) {
+    for (const auto& body : _bodies) {
         RemoveFromSimulation(*body);
         body->Owner->_entry = nullptr;
         body->Owner->_physics = nullptr;
     }
-    for (ColliderEntry* entry : _colliders) {
+    for (const auto& entry : _colliders) {
         RemoveFromSimulation(*entry);
         entry->Owner->_entry = nullptr;
         entry->Owner->_physics = nullptr;
     }
-    for (BodyEntry* body : _bodies) delete body;
-    for (ColliderEntry* entry : _colliders) delete entry;
+    // Bodies before colliders: a body's compound shape holds its colliders' shapes.
+    _bodies.clear();
+    _colliders.clear();
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _gravity = gravity;
     _native->Dynamics.setGravity(ToBullet(gravity));
     // Bullet only updates bodies that are awake; a sleeping body would wake under the old gravity.
-    for (BodyEntry* body : _bodies) ApplyBodyProperties(*body);
+    for (const auto& body : _bodies) ApplyBodyProperties(*body);
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (_layers.GetIgnoreLayerCollision(a, b) == ignore) return;
     _layers.IgnoreLayerCollision(a, b, ignore);
     // Bullet filters a pair when it first forms; re-adding every object refilters the existing ones.
-    for (BodyEntry* body : _bodies) {
+    for (const auto& body : _bodies) {
         RemoveFromSimulation(*body);
         AddToSimulation(*body);
     }
@@ -150,13 +151,12 @@ Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     assert(!collider._entry && "a collider joins the simulation once");
-    auto* entry = new ColliderEntry;
+    ColliderEntry* entry = _colliders.emplace_back(std::make_unique<ColliderEntry>()).get();
     entry->Owner = &collider;
     entry->Id = _nextColliderId++;
     entry->Info.AsCollider = entry;
     collider._entry = entry;
     collider._physics = this;
-    _colliders.push_back(entry);
     Rigidbody* owner = FindOwner(collider);
     Attach(*entry, owner ? owner->_entry : nullptr);
 }
@@ -166,10 +166,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!entry) return;
     Detach(*entry);
     _tracker.Forget(entry->Id);
-    _colliders.erase(std::find(_colliders.begin(), _colliders.end(), entry));
+    const std::unique_ptr<ColliderEntry> owned = TakeOut(_colliders, entry);
     collider._entry = nullptr;
     collider._physics = nullptr;
-    delete entry;
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider) {
@@ -215,7 +214,7 @@ void PhysicsWorld::Detach(ColliderEntry& entry) {
 
 void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     assert(!rigidbody._entry && "a rigidbody joins the simulation once");
-    auto* body = new BodyEntry;
+    BodyEntry* body = _bodies.emplace_back(std::make_unique<BodyEntry>()).get();
     body->Owner = &rigidbody;
     body->Info.AsBody = body;
     body->Info.Carrier = body;
@@ -227,11 +226,10 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     body->Body->setUserPointer(&body->Info);
     rigidbody._entry = body;
     rigidbody._physics = this;
-    _bodies.push_back(body);
 
     // Colliders at or below the node that have no nearer body now move with this one.
     const Node& node = rigidbody.GetNode();
-    for (ColliderEntry* entry : _colliders) {
+    for (const auto& entry : _colliders) {
         const Node& colliderNode = entry->Owner->GetNode();
         if (entry->Carrier == body || (&colliderNode != &node && !colliderNode.IsDescendantOf(&node))) continue;
         if (FindOwner(*entry->Owner) != &rigidbody) continue;
@@ -239,9 +237,9 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         entry->Carrier = body;
         if (entry->Owner->IsTrigger()) {
             BuildOwnObject(*entry);
-            _followers.push_back(entry);
+            _followers.push_back(entry.get());
         } else {
-            body->Colliders.push_back(entry);
+            body->Colliders.push_back(entry.get());
         }
     }
     BuildBody(*body);
@@ -256,13 +254,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     RemoveFromSimulation(*body);
     rigidbody._entry = nullptr;
     rigidbody._physics = nullptr;
-    _bodies.erase(std::find(_bodies.begin(), _bodies.end(), body));
+    const std::unique_ptr<BodyEntry> owned = TakeOut(_bodies, body);
     _pullOrderStale = true;
     // Its shapes are about to be rebuilt elsewhere: stop pointing at them first.
     body->Body->setCollisionShape(&body->Empty);
     body->Compound.reset();
     body->Colliders.clear();
-    for (ColliderEntry* entry : _colliders) {
+    for (const auto& entry : _colliders) {
         if (entry->Carrier != body) continue;
         if (entry->Object) {
             Detach(*entry);
@@ -273,7 +271,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
         Rigidbody* owner = FindOwner(*entry->Owner);
         Attach(*entry, owner ? owner->_entry : nullptr);
     }
-    delete body;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rigidbody) {
@@ -466,20 +463,20 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     if (!(fixedSeconds > 0)) return;
     if (fixedSeconds != _dampingStep) {
         _dampingStep = fixedSeconds;
-        for (BodyEntry* body : _bodies) ApplyBodyProperties(*body);
+        for (const auto& body : _bodies) ApplyBodyProperties(*body);
     }
     PushNodes();
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnBeforePhysicsStep(fixedSeconds);
     // A joint between two bodies that animation or game code moves holds nothing; the solver would still
     // build its rows every step (a standing crowd's ragdoll joints are most of them).
-    for (JointEntry* joint : _joints)
+    for (const auto& joint : _joints)
         if (joint->InSimulation)
             joint->Constraint->setEnabled(joint->Body->Info.Motion == Mobility::Dynamic ||
                                           joint->Connected->Info.Motion == Mobility::Dynamic);
-    for (BodyEntry* body : _bodies) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
+    for (const auto& body : _bodies) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     _native->Dynamics.stepSimulation(fixedSeconds, 1, fixedSeconds);
     // A kinematic body's velocity is worked out from its move at the start of the step.
-    for (BodyEntry* body : _bodies)
+    for (const auto& body : _bodies)
         if (body->Info.Motion == Mobility::Kinematic) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     PullNodes();
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnAfterPhysicsStep(fixedSeconds);
@@ -500,7 +497,7 @@ void PhysicsWorld::PushNodes() {
         entry.Info.Layer = layer;
         AddToSimulation(entry);
     };
-    for (BodyEntry* body : _bodies) {
+    for (const auto& body : _bodies) {
         const Node& node = body->Owner->GetNode();
         followLayer(*body, node);
         const Matrix4x4& matrix = node.LocalToWorldMatrix();
@@ -556,7 +553,8 @@ void PhysicsWorld::OrderPulls() {
         for (const Node* node = body->Owner->GetNode().Parent(); node; node = node->Parent()) ++depth;
         return depth;
     };
-    _pullOrder = _bodies;
+    _pullOrder.clear();
+    for (const auto& body : _bodies) _pullOrder.push_back(body.get());
     std::stable_sort(_pullOrder.begin(), _pullOrder.end(),
                      [&](const BodyEntry* a, const BodyEntry* b) { return depthOf(a) < depthOf(b); });
     _pullOrderStale = false;

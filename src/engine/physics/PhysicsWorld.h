@@ -175,11 +175,11 @@ private:
     float _dampingStep = 0;  // the fixed step the bodies' damping was converted for
     uint32_t _nextColliderId = 1;
 
-    std::vector<BodyEntry*> _bodies;           // owned; every registered Rigidbody
-    std::vector<ColliderEntry*> _colliders;    // owned; every registered Collider
-    std::vector<ColliderEntry*> _followers;    // colliders with their own object: static ones and triggers
-    std::vector<JointEntry*> _joints;          // owned; every registered CharacterJoint
-    std::vector<BodyEntry*> _pullOrder;        // _bodies by node depth, shallowest first
+    std::vector<std::unique_ptr<BodyEntry>> _bodies;         // every registered Rigidbody
+    std::vector<std::unique_ptr<ColliderEntry>> _colliders;  // every registered Collider
+    std::vector<ColliderEntry*> _followers;            // colliders with their own object: static ones and triggers
+    std::vector<std::unique_ptr<JointEntry>> _joints;  // every registered CharacterJoint
+    std::vector<BodyEntry*> _pullOrder;                // _bodies by node depth, shallowest first
     bool _pullOrderStale = false;
     std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;

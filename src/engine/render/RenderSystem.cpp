@@ -220,13 +220,13 @@ void RenderSystem::GatherRopes() {
         const std::span<const Vector3> points = rope->Points();
         if (points.size() < 2 || rope->Radius() <= 0) continue;
         // A pointer that changed was just set by live code, so a handle made from it now is sound.
-        if (rope->Start() != ends.StartSeen) {
-            ends.StartSeen = rope->Start();
-            ends.Start = rope->Start();
+        if (rope->StartNode() != ends.StartSeen) {
+            ends.StartSeen = rope->StartNode();
+            ends.Start = rope->StartNode();
         }
-        if (rope->End() != ends.EndSeen) {
-            ends.EndSeen = rope->End();
-            ends.End = rope->End();
+        if (rope->EndNode() != ends.EndSeen) {
+            ends.EndSeen = rope->EndNode();
+            ends.End = rope->EndNode();
         }
         // The ends' nodes move every frame, the chain only at fixed steps.
         const Node* start = ends.Start.Get();

@@ -26,13 +26,13 @@ Rope::~Rope() {
     if (_system) _system->Remove(*this);
 }
 
-void Rope::SetStart(Node* start) {
+void Rope::SetStartNode(Node* start) {
     _start = start;
     _startSeen = start;
     _startHandle = Weak<Node>(start);
 }
 
-void Rope::SetEnd(Node* end) {
+void Rope::SetEndNode(Node* end) {
     _end = end;
     _endSeen = end;
     _endHandle = Weak<Node>(end);
@@ -118,8 +118,8 @@ void Rope::VisitFields(FieldVisitor& visitor) {
 void Rope::OnEnable() {
     ValidateFields();
     // The loader writes the plain fields; take liveness handles for whatever they point at now.
-    SetStart(_start);
-    SetEnd(_end);
+    SetStartNode(_start);
+    SetEndNode(_end);
     if (_builtSegments == 0) _lastStart = _lastEnd = GetNode().Position();
     Rebuild();
     _system = &GetWorld().GetSystem<RopeSystem>();

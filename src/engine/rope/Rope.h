@@ -41,12 +41,12 @@ public:
 
     ~Rope() override;
 
-    Node* Start() const { return _start; }
+    Node* StartNode() const { return _start; }
     /// The hand end; not owned, may be null.
-    void SetStart(Node* start);
-    Node* End() const { return _end; }
+    void SetStartNode(Node* start);
+    Node* EndNode() const { return _end; }
     /// The hook end; not owned, may be null.
-    void SetEnd(Node* end);
+    void SetEndNode(Node* end);
 
     int Segments() const { return _segments; }
     /// 1..MaxSegments; other values are logged and ignored. A new count lays the rope straight again.

@@ -73,7 +73,9 @@ TEST_F(PhysicsQueries, LayerMasksDecideWhatARaySees) {
         RaycastHit hit;
         const bool found = Physics::Raycast({0, 2, 0}, {0, 0, 1}, hit, 100, c.Mask);
         ASSERT_EQ(found, c.Expected != nullptr);
-        if (found) EXPECT_EQ(hit.Collider->GetNode().Name(), c.Expected);
+        if (found) {
+            EXPECT_EQ(hit.Collider->GetNode().Name(), c.Expected);
+        }
     }
 }
 

@@ -20,8 +20,8 @@ TEST(RopeRenderTest, EnabledRopesReachTheFrameAsSpansOfTheirOwnPoints) {
     Node* hook = scene.CreateNode("Hook");
     hook->SetPosition({1, 0, 5});
     Rope* rope = scene.CreateNode("Rope")->AddComponent<Rope>();
-    rope->SetStart(hand);
-    rope->SetEnd(hook);
+    rope->SetStartNode(hand);
+    rope->SetEndNode(hook);
     rope->SetRadius(0.05f);
     rope->SetColor(Color::FromRgba8(200, 40, 40));
     for (int i = 0; i < 5; ++i) world.Frame(1.0f / 60);

@@ -44,8 +44,8 @@ protected:
         Engine::Node* node = world.ActiveScene().CreateNode("Rope");
         node->SetActive(false);
         Engine::Rope* rope = node->AddComponent<Engine::Rope>();
-        rope->SetStart(start);
-        rope->SetEnd(end);
+        rope->SetStartNode(start);
+        rope->SetEndNode(end);
         rope->SetSegments(setup.Segments);
         rope->SetCompliance(setup.Compliance);
         rope->SetRestLength(setup.RestLength);

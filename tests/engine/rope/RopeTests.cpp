@@ -199,13 +199,13 @@ TEST_F(RopeFixture, ADestroyedEndStaysWhereItWasLast) {
 
     world.Destroy(end);
     Step(50);
-    EXPECT_EQ(rope->End(), nullptr);
+    EXPECT_EQ(rope->EndNode(), nullptr);
     EXPECT_EQ(rope->Points().back(), last);
     EXPECT_NEAR(rope->CurrentLength(), 3.0f, 0.03f) << "the rest still simulates";
 
     world.Destroy(start);
     Step(10);
-    EXPECT_EQ(rope->Start(), nullptr);
+    EXPECT_EQ(rope->StartNode(), nullptr);
     EXPECT_EQ(rope->Points().front(), Vector3(0, 2, 0));
 }
 
@@ -299,8 +299,8 @@ std::vector<Vector3> RunScenario() {
     Node* end = world.ActiveScene().CreateNode("Hook");
     end->SetPosition({1, 0, 0});
     Rope* rope = world.ActiveScene().CreateNode("Rope")->AddComponent<Rope>();
-    rope->SetStart(start);
-    rope->SetEnd(end);
+    rope->SetStartNode(start);
+    rope->SetEndNode(end);
     rope->SetSegments(24);
     rope->SetCompliance(0.0009f);
     std::vector<Vector3> trace;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/TrueTypeFont.h"
