@@ -48,8 +48,8 @@ protected:
         Engine::Node* hook = scene.CreateNode("Hook");
         hook->SetPosition(to);
         Engine::Rope* rope = scene.CreateNode("Rope")->AddComponent<Engine::Rope>();
-        rope->SetStart(hand);
-        rope->SetEnd(hook);
+        rope->SetStartNode(hand);
+        rope->SetEndNode(hook);
         rope->SetGravity(Engine::Vector3::Zero());
         rope->SetRestLength(Engine::Vector3::Distance(from, to));
         rope->SetRadius(0.009f);

@@ -54,8 +54,8 @@ struct RopeScene {
         hook = scene.CreateNode("Hook");
         hook->SetPosition({1, 0, 5});
         rope = scene.CreateNode("Rope")->AddComponent<Rope>();
-        rope->SetStart(hand);
-        rope->SetEnd(hook);
+        rope->SetStartNode(hand);
+        rope->SetEndNode(hook);
         rope->SetGravity(Vector3::Zero());
         rope->SetRestLength(2);
         for (int i = 0; i < 5; ++i) world.Frame(1.0f / 60);
