@@ -2,6 +2,7 @@
 #include "hook/HookController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
@@ -25,6 +26,7 @@
 #include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
+#include "obstacles/HookCollider.h"
 #include "obstacles/ObstacleBase.h"
 #include "startup/BNCoroutine.h"
 
@@ -104,6 +106,22 @@ void HookController::SwipeControllerOnOnSwipe(Game::Controllers::SwipeData swipe
     }
 }
 
+bool HookController::CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit) {
+    // Kept between taps so that a tap allocates nothing once the list has grown.
+    static std::vector<Engine::RaycastHit> hits;
+    Engine::Physics::RaycastAll(ray.Origin, ray.Direction, hits, RayLength, Engine::Physics::DefaultRaycastLayers,
+                                Engine::QueryTriggers::Collide);
+    for (const Engine::RaycastHit& candidate : hits) {
+        if (!candidate.Collider) continue;
+        const bool tapTarget = Game::Obstacles::HookCollider::Is(*candidate.Collider);
+        if (candidate.Collider->IsTrigger() && !tapTarget) continue;
+        hit = candidate;
+        if (tapTarget) hit.Point = Game::Obstacles::HookCollider::LandingPoint(*candidate.Collider, ray, candidate.Point);
+        return true;
+    }
+    return false;
+}
+
 void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {
     if (!_isActive || !_hookBehaviour || !_hookBehaviour->IsAvailable) return;
     if (Engine::Vector3::Distance(up, down) >= TapMaxDistance) return;  // a swipe, not a tap
@@ -112,7 +130,7 @@ void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {
     const Engine::Ray ray = _mainCamera->ScreenPointToRay(up);
     const Engine::Vector3 missPoint = ray.Origin + ray.Direction.Normalized() * MissDistance;
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, RayLength)) {
+    if (!CastTapRay(ray, hit)) {
         Engine::Weak<HookController> self(this);
         _hookBehaviour->Throw(missPoint, [self](Hook* hook) {
             if (HookController* controller = self.Get()) controller->EmptyArrival(hook);

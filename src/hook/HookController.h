@@ -10,6 +10,8 @@
 
 namespace Engine {
 class Camera;
+struct Ray;
+struct RaycastHit;
 class Node;
 class ParticleSystem;
 class VirtualCamera;
@@ -83,6 +85,12 @@ public:
     void HandleTap(Engine::Vector3 down, Engine::Vector3 up);
 
     HookBehaviour* GetHookBehaviour() const { return _hookBehaviour; }
+
+    /// What a tap's ray meets: the nearest solid collider or obstacle tap target (HookCollider) within
+    /// RayLength, on every layer but "Ignore Raycast"; other triggers are looked through. A hit on a tap
+    /// target reports the point of the obstacle's body nearest the ray, where the hook lands. Tools that
+    /// aim taps use the same query.
+    static bool CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit);
 
     /// "SpecialPull", "_hookBehaviour", "_specialPullParticle", "_decalEffect".
     void VisitFields(Engine::FieldVisitor& visitor) override;

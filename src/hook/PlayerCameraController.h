@@ -15,8 +15,9 @@ namespace Game::Controllers {
 class PlayerController;
 
 /// On the player's rig node. Every frame while the player lives: the virtual camera takes the camera
-/// anchor's world position and, with a look-at target, the rig turns towards it. StopLook turns the rig
-/// back to the rest orientation captured before the first frame.
+/// anchor's world position and, with a look-at target, the rig turns towards it, but never further than
+/// `_maxLookAngle` degrees from the rest orientation captured before the first frame. StopLook turns
+/// the rig back to rest.
 class PlayerCameraController : public Engine::Component {
 public:
     static constexpr float ReturnTurnTime = 0.5f;
@@ -29,7 +30,7 @@ public:
     /// The camera drops onto the anchor: child of it, local position 0, local angles to 0 in DeadPoseTime.
     void Kill();
 
-    /// "_speed", "_yOffset", "_playerCamera", "_cameraObject".
+    /// "_speed", "_yOffset", "_maxLookAngle", "_playerCamera", "_cameraObject".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Written directly by the hook controller, like LookAtTarget.
@@ -45,6 +46,8 @@ private:
     PlayerController* _playerController = nullptr;
     float _speed = 3;
     float _yOffset = 0;
+    // Degrees; the default leaves the turn free, the player's rig authors a glance.
+    float _maxLookAngle = 180;
     Engine::VirtualCamera* _playerCamera = nullptr;
     Engine::Node* _cameraObject = nullptr;
     Engine::Vector3 _startEuler;
