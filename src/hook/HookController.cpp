@@ -107,19 +107,37 @@ void HookController::SwipeControllerOnOnSwipe(Game::Controllers::SwipeData swipe
 }
 
 bool HookController::CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit) {
+    using Game::Obstacles::HookCollider;
     // Kept between taps so that a tap allocates nothing once the list has grown.
     static std::vector<Engine::RaycastHit> hits;
     Engine::Physics::RaycastAll(ray.Origin, ray.Direction, hits, RayLength, Engine::Physics::DefaultRaycastLayers,
                                 Engine::QueryTriggers::Collide);
+    // Nearest first: the tap targets in front of the first solid thing are candidates; a body that the
+    // ray really meets is what the finger was on and wins over every target around it.
+    const Engine::RaycastHit* best = nullptr;
+    HookCollider::Pass bestPass;
     for (const Engine::RaycastHit& candidate : hits) {
         if (!candidate.Collider) continue;
-        const bool tapTarget = Game::Obstacles::HookCollider::Is(*candidate.Collider);
-        if (candidate.Collider->IsTrigger() && !tapTarget) continue;
-        hit = candidate;
-        if (tapTarget) hit.Point = Game::Obstacles::HookCollider::LandingPoint(*candidate.Collider, ray, candidate.Point);
-        return true;
+        if (!candidate.Collider->IsTrigger()) {
+            const bool onObstacle = candidate.Collider->GetNode().GetComponent<ObstacleBase>() != nullptr;
+            if (!best || onObstacle) {
+                hit = candidate;
+                return true;
+            }
+            break;
+        }
+        if (!HookCollider::Is(*candidate.Collider)) continue;  // other triggers are looked through
+        // Of targets that overlap on screen, the one whose man is nearest the finger.
+        const HookCollider::Pass pass = HookCollider::Meet(*candidate.Collider, ray, candidate.Point);
+        if (!best || pass.Offset < bestPass.Offset) {
+            best = &candidate;
+            bestPass = pass;
+        }
     }
-    return false;
+    if (!best) return false;
+    hit = *best;
+    hit.Point = bestPass.Landing;
+    return true;
 }
 
 void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {

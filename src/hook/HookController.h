@@ -86,10 +86,10 @@ public:
 
     HookBehaviour* GetHookBehaviour() const { return _hookBehaviour; }
 
-    /// What a tap's ray meets: the nearest solid collider or obstacle tap target (HookCollider) within
-    /// RayLength, on every layer but "Ignore Raycast"; other triggers are looked through. A hit on a tap
-    /// target reports the point of the obstacle's body nearest the ray, where the hook lands. Tools that
-    /// aim taps use the same query.
+    /// What a tap's ray meets, within RayLength on every layer but "Ignore Raycast": the nearest solid
+    /// collider, unless obstacle tap targets (HookCollider) lie in front of it and it is no obstacle's
+    /// body; then the target whose body passes nearest the ray, reported at the point of that body
+    /// where the hook lands. Other triggers are looked through. Tools that aim taps use the same query.
     static bool CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit);
 
     /// "SpecialPull", "_hookBehaviour", "_specialPullParticle", "_decalEffect".

@@ -49,11 +49,10 @@ void HookCollider::SetEnabled(Engine::Node& node, bool enabled) {
             collider->SetEnabled(enabled);
 }
 
-Engine::Vector3 HookCollider::LandingPoint(const Engine::Collider& target, const Engine::Ray& ray,
-                                           Engine::Vector3 hitPoint) {
+HookCollider::Pass HookCollider::Meet(const Engine::Collider& target, const Engine::Ray& ray, Engine::Vector3 hitPoint) {
     const Engine::Node& node = target.GetNode();
     const Engine::Collider* body = BodyOf(node);
-    if (!body) return hitPoint;
+    if (!body) return {hitPoint, 0};
     const Engine::Vector3 scale = node.LossyScale();
     const Engine::ColliderShape shape = body->Shape({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const Engine::Quaternion rotation = node.Rotation();
@@ -73,12 +72,14 @@ Engine::Vector3 HookCollider::LandingPoint(const Engine::Collider& target, const
         radius = std::min({shape.HalfExtents.x, shape.HalfExtents.y, shape.HalfExtents.z});
     }
     const Engine::Vector3 onAxis = Engine::Vector3::Lerp(a, b, NearestOnSegment(a, b, ray.Origin, direction));
-    const Engine::Vector3 onRay = ray.Origin + direction * Engine::Vector3::Dot(onAxis - ray.Origin, direction);
+    const float along = Engine::Vector3::Dot(onAxis - ray.Origin, direction);
+    const Engine::Vector3 onRay = ray.Origin + direction * along;
     const Engine::Vector3 offset = onRay - onAxis;
     const float miss = offset.Magnitude();
+    const float angle = along > 1e-4f ? miss / along : miss;
     // Beside the body: the surface point facing the ray. Through it: where the ray enters.
-    if (miss >= radius) return onAxis + offset * (radius / miss);
-    return onRay - direction * std::sqrt(radius * radius - miss * miss);
+    if (miss >= radius) return {onAxis + offset * (radius / miss), angle};
+    return {onRay - direction * std::sqrt(radius * radius - miss * miss), angle};
 }
 
 }  // namespace Game::Obstacles

@@ -24,11 +24,16 @@ public:
     static bool Is(const Engine::Collider& collider);
     /// Switches every trigger on `node` itself (not its children) on or off; `node` carries the obstacle.
     static void SetEnabled(Engine::Node& node, bool enabled);
-    /// Where a hook caught by the tap target `target` along `ray` lands: on the surface of the body
-    /// (the first enabled solid collider on the same node) nearest the ray, so the rope ends on the
-    /// man and not in the air beside him. Without a body, `hitPoint` itself.
-    static Engine::Vector3 LandingPoint(const Engine::Collider& target, const Engine::Ray& ray,
-                                        Engine::Vector3 hitPoint);
+    /// How a ray passes the body that the tap target `target` surrounds (the first enabled solid
+    /// collider on the same node): `Landing` is where a hook caught along the ray lands, on the body's
+    /// surface nearest the ray, so the rope ends on the man and not in the air beside him; `Offset` is
+    /// the angle (as a tangent) between the ray and the body's centre line, which ranks two targets a
+    /// finger falls between like their distances on screen. Without a body: `hitPoint`, offset 0.
+    struct Pass {
+        Engine::Vector3 Landing;
+        float Offset = 0;
+    };
+    static Pass Meet(const Engine::Collider& target, const Engine::Ray& ray, Engine::Vector3 hitPoint);
 };
 
 }  // namespace Game::Obstacles
