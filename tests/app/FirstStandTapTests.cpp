@@ -181,4 +181,30 @@ TEST(FirstStandTaps, ATapWellAwayFromTheOnlyEnemyHooksNobody) {
     EXPECT_TRUE(play.Held().empty()) << "the target is a little larger than the man, not a net";
 }
 
+class TwoRopesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TwoRopesTest, WithTheOutermostEnemiesOnTwoRopesTheCameraKeepsEveryoneInFrame) {
+    Play play(Testing::FreshTestFolder("grapnel-ropes-" + std::to_string(GetParam())), GetParam());
+    ASSERT_TRUE(play.Ready());
+    ASSERT_TRUE(play.StartFirstStand());
+    std::vector<Enemy> enemies = play.Enemies();
+    ASSERT_GE(enemies.size(), 3u);
+    std::sort(enemies.begin(), enemies.end(), [](const Enemy& a, const Enemy& b) { return a.X < b.X; });
+    // One side first, then the other: the camera glances at the last catch.
+    for (const Enemy* enemy : {&enemies.back(), &enemies.front()}) {
+        play.Send(R"({"cmd":"tap_object","name":")" + enemy->Name + R"("})");
+        play.Wait(0.5);
+    }
+    play.Wait(1.5);
+    const std::vector<std::string> held = play.Held();
+    ASSERT_TRUE(Holds(held, enemies.back().Name) && Holds(held, enemies.front().Name));
+    for (const Enemy& enemy : play.Enemies()) {
+        EXPECT_GT(enemy.X, 0) << enemy.Name;
+        EXPECT_LT(enemy.X, 540) << enemy.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondRope, TwoRopesTest, ::testing::Range(10, 13),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
 }  // namespace
