@@ -4,7 +4,6 @@
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "hook/Hook.h"
 #include "hook/HookBehaviour.h"
+#include "hook/HookController.h"
 #include "hook/PlayerController.h"
 #include "obstacles/ObstacleBase.h"
 
@@ -24,8 +24,6 @@ using Json = nlohmann::ordered_json;
 
 // Fractions of a collider's half height tried for the aim point, the centre first.
 constexpr float AimHeights[] = {0.0f, 0.6f, -0.6f, 0.85f, -0.85f};
-// As far as a tap's ray reaches.
-constexpr float TapRayLength = 1000;
 
 const char* HookPhaseName(Game::Hook::HookPhase phase) {
     switch (phase) {
@@ -91,7 +89,8 @@ Engine::Vector3 Automation::AimPoint(const Engine::Node& node) {
         if (screen.z <= 0) continue;
         const Engine::Ray ray = camera->ScreenPointToRay(screen);
         Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, TapRayLength) && hit.Collider == collider)
+        // The tap's own query: it may meet the obstacle's body or its larger tap target.
+        if (Game::Hook::HookController::CastTapRay(ray, hit) && hit.Collider && &hit.Collider->GetNode() == &node)
             return point;
     }
     return centre;

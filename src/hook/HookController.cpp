@@ -2,6 +2,7 @@
 #include "hook/HookController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
@@ -25,6 +26,7 @@
 #include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
+#include "obstacles/HookCollider.h"
 #include "obstacles/ObstacleBase.h"
 #include "startup/BNCoroutine.h"
 
@@ -104,6 +106,40 @@ void HookController::SwipeControllerOnOnSwipe(Game::Controllers::SwipeData swipe
     }
 }
 
+bool HookController::CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit) {
+    using Game::Obstacles::HookCollider;
+    // Kept between taps so that a tap allocates nothing once the list has grown.
+    static std::vector<Engine::RaycastHit> hits;
+    Engine::Physics::RaycastAll(ray.Origin, ray.Direction, hits, RayLength, Engine::Physics::DefaultRaycastLayers,
+                                Engine::QueryTriggers::Collide);
+    // Nearest first: the tap targets in front of the first solid thing are candidates; a body that the
+    // ray really meets is what the finger was on and wins over every target around it.
+    const Engine::RaycastHit* best = nullptr;
+    HookCollider::Pass bestPass;
+    for (const Engine::RaycastHit& candidate : hits) {
+        if (!candidate.Collider) continue;
+        if (!candidate.Collider->IsTrigger()) {
+            const bool onObstacle = candidate.Collider->GetNode().GetComponent<ObstacleBase>() != nullptr;
+            if (!best || onObstacle) {
+                hit = candidate;
+                return true;
+            }
+            break;
+        }
+        if (!HookCollider::Is(*candidate.Collider)) continue;  // other triggers are looked through
+        // Of targets that overlap on screen, the one whose man is nearest the finger.
+        const HookCollider::Pass pass = HookCollider::Meet(*candidate.Collider, ray, candidate.Point);
+        if (!best || pass.Offset < bestPass.Offset) {
+            best = &candidate;
+            bestPass = pass;
+        }
+    }
+    if (!best) return false;
+    hit = *best;
+    hit.Point = bestPass.Landing;
+    return true;
+}
+
 void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {
     if (!_isActive || !_hookBehaviour || !_hookBehaviour->IsAvailable) return;
     if (Engine::Vector3::Distance(up, down) >= TapMaxDistance) return;  // a swipe, not a tap
@@ -112,7 +148,7 @@ void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {
     const Engine::Ray ray = _mainCamera->ScreenPointToRay(up);
     const Engine::Vector3 missPoint = ray.Origin + ray.Direction.Normalized() * MissDistance;
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, RayLength)) {
+    if (!CastTapRay(ray, hit)) {
         Engine::Weak<HookController> self(this);
         _hookBehaviour->Throw(missPoint, [self](Hook* hook) {
             if (HookController* controller = self.Get()) controller->EmptyArrival(hook);

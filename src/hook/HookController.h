@@ -10,6 +10,8 @@
 
 namespace Engine {
 class Camera;
+struct Ray;
+struct RaycastHit;
 class Node;
 class ParticleSystem;
 class VirtualCamera;
@@ -83,6 +85,12 @@ public:
     void HandleTap(Engine::Vector3 down, Engine::Vector3 up);
 
     HookBehaviour* GetHookBehaviour() const { return _hookBehaviour; }
+
+    /// What a tap's ray meets, within RayLength on every layer but "Ignore Raycast": the nearest solid
+    /// collider, unless obstacle tap targets (HookCollider) lie in front of it and it is no obstacle's
+    /// body; then the target whose body passes nearest the ray, reported at the point of that body
+    /// where the hook lands. Other triggers are looked through. Tools that aim taps use the same query.
+    static bool CastTapRay(const Engine::Ray& ray, Engine::RaycastHit& hit);
 
     /// "SpecialPull", "_hookBehaviour", "_specialPullParticle", "_decalEffect".
     void VisitFields(Engine::FieldVisitor& visitor) override;

@@ -94,6 +94,7 @@ void PlayerCameraController::ApplyShake() {
 void PlayerCameraController::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("_speed", _speed);
     visitor.Visit("_yOffset", _yOffset);
+    visitor.Visit("_maxLookAngle", _maxLookAngle);
     Engine::Fields::Reference(visitor, "_playerCamera", _playerCamera);
     Engine::Fields::Reference(visitor, "_cameraObject", _cameraObject);
 }
@@ -113,7 +114,10 @@ void PlayerCameraController::Update() {
         _lookAtTarget->Position() - rig.Position() + Engine::Vector3{0, _yOffset, 0};
     if (toTarget.SqrMagnitude() <= 0) return;
     const float step = _speed * GetWorld().GetTime().DeltaTime();
-    rig.SetRotation(Engine::Quaternion::Slerp(rig.Rotation(), Engine::Quaternion::LookRotation(toTarget), step));
+    // Only a glance: turning all the way to one catch would swing the others out of the frame.
+    const Engine::Quaternion look = Engine::Quaternion::RotateTowards(
+        Engine::Quaternion::Euler(_startEuler), Engine::Quaternion::LookRotation(toTarget), _maxLookAngle);
+    rig.SetRotation(Engine::Quaternion::Slerp(rig.Rotation(), look, step));
 }
 
 void PlayerCameraController::OnDestroy() { _stopLook.Kill(); }

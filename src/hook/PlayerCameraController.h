@@ -16,8 +16,9 @@ namespace Game::Controllers {
 class PlayerController;
 
 /// On the player's rig node. Every frame while the player lives: the virtual camera takes the camera
-/// anchor's world position and, with a look-at target, the rig turns towards it. StopLook turns the rig
-/// back to the rest orientation captured before the first frame.
+/// anchor's world position and, with a look-at target, the rig turns towards it, but never further than
+/// `_maxLookAngle` degrees from the rest orientation captured before the first frame. StopLook turns
+/// the rig back to rest.
 ///
 /// On top of that, a shake: a jitter of the virtual camera that fades out, kept apart from the look
 /// logic (it turns the camera in the rig's frame and nudges it off the anchor, so the rig's own turn
@@ -49,7 +50,7 @@ public:
     /// Degrees the shake reaches at this moment (0 at rest).
     float ShakeStrength() const;
 
-    /// "_speed", "_yOffset", "_playerCamera", "_cameraObject".
+    /// "_speed", "_yOffset", "_maxLookAngle", "_playerCamera", "_cameraObject".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Written directly by the hook controller, like LookAtTarget.
@@ -69,6 +70,8 @@ private:
     PlayerController* _playerController = nullptr;
     float _speed = 3;
     float _yOffset = 0;
+    // Degrees; the default leaves the turn free, the player's rig authors a glance.
+    float _maxLookAngle = 180;
     Engine::VirtualCamera* _playerCamera = nullptr;
     Engine::Node* _cameraObject = nullptr;
     Engine::Vector3 _startEuler;

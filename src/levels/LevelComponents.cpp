@@ -9,6 +9,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "levels/TutorialController.h"
+#include "levels/TutorialPointer.h"
 
 namespace Game {
 
@@ -19,6 +20,7 @@ void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelSystem::LevelGenerator>("LevelGenerator");
     registry.Register<Managers::LevelFireManager>("LevelFireManager");
     registry.Register<Tutorial::TutorialController>("TutorialController");
+    registry.Register<Tutorial::TutorialPointer>("TutorialPointer");
     registry.Register<Tutorial::Level1Tutorial>("Level1Tutorial");
 }
 

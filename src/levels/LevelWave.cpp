@@ -40,7 +40,18 @@ void LevelWave::Initialize() {
     AllObstacles.reserve(found.size());
     for (ObstacleBase* obstacle : found) AllObstacles.emplace_back(obstacle);
     for (ObstacleBase* obstacle : found) obstacle->Initialize();
+    if (WaveId != FirstWaveId) HideUntilStart();
     // Awaits Building: collect the active Buildings below the wave the same way.
+}
+
+void LevelWave::HideUntilStart() {
+    // What Disable hides after the wave is hidden before it too: nobody the player cannot hook yet
+    // stands in the street to catch a tap. Scenery-like props stay; WaveStart shows the rest.
+    for (const Engine::Weak<ObstacleBase>& entry : AllObstacles) {
+        ObstacleBase* obstacle = entry.Get();
+        if (obstacle && (obstacle->MustDead || obstacle->Family() == Game::Obstacles::ObstacleFamily::Hostage))
+            obstacle->GetNode().SetActive(false);
+    }
 }
 
 void LevelWave::PrepareWave() {

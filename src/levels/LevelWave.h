@@ -63,7 +63,12 @@ public:
     Engine::Node* JumpPoint = nullptr;
     Engine::Node* JumpEndPoint = nullptr;
 
-    /// Resolves collaborators, collects the active obstacles below the wave and initialises them.
+    /// The wave the level prepares at its build; every other wave waits with its people hidden.
+    static constexpr int FirstWaveId = 0;
+
+    /// Resolves collaborators, collects the active obstacles below the wave and initialises them. In a
+    /// wave other than the first, the must-die obstacles and hostages are then hidden until WaveStart
+    /// shows them, so that no tap goes to someone who cannot be hooked yet.
     void Initialize();
     /// WaveStart on every obstacle, unless the wave has already started.
     void PrepareWave();
@@ -83,6 +88,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
+    /// Deactivates the obstacles that Disable would hide after the wave.
+    void HideUntilStart();
     /// Disables the obstacles and moves the player along the chosen route.
     void Leave();
     /// The moving object: the camera rig's node, or a stand-in under the level in a scene without one.

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "levels/TutorialPointer.h"
 
 namespace Game::Tutorial {
 
@@ -69,9 +70,16 @@ void TutorialController::ShowMessage(std::string_view message) {
     if (_layout) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_layout);
 }
 
+void TutorialController::Clear() {
+    _scaleAnim.Kill();
+    GetNode().SetLocalScale(Engine::Vector3::Zero());
+    if (_pointer) _pointer->Hide();
+}
+
 void TutorialController::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Reference(visitor, "_messageText", _messageText);
     Engine::Fields::Reference(visitor, "_layout", _layout);
+    Engine::Fields::Reference(visitor, "_pointer", _pointer);
 }
 
 }  // namespace Game::Tutorial

@@ -14,10 +14,13 @@ class Text;
 
 namespace Game::Tutorial {
 
+class TutorialPointer;
+
 /// On the banner's node in the screen layout, bound by the play scene's installer. Nothing here
 /// decides when to speak: Level1Tutorial calls ShowMessage and hides the node when the level ends.
 /// The layout keeps the node at scale 0 until the first message, so levels without a tutorial never
-/// show it.
+/// show it, and Clear puts it back there once the player has done what it asked. The banner may have a
+/// pointer hand (`_pointer`, a node of its own beside it) that acts the gesture out.
 class TutorialController : public Engine::Component {
 public:
     /// The node's scale when a message appears, and where every pulse starts from.
@@ -33,10 +36,16 @@ public:
     /// at once so the panel fits the new text. Does not activate the node: a hidden banner stays hidden.
     void ShowMessage(std::string_view message);
 
+    /// The step the message asked for is done: the pulse stops, the banner shrinks to scale 0 and the
+    /// pointer hand goes away, until the next message.
+    void Clear();
+    /// The hand that acts the message out, or null when the layout has none.
+    TutorialPointer* Pointer() const { return _pointer; }
+
     /// The running pulse; no tween before the first message.
     const Engine::Tween& ScaleAnim() const { return _scaleAnim; }
 
-    /// "_messageText", "_layout".
+    /// "_messageText", "_layout", "_pointer".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     /// `message` with its letters upper-cased (ASCII and the accented Latin-1 letters), the text
@@ -45,6 +54,7 @@ public:
 
 private:
     Engine::UI::Text* _messageText = nullptr;
+    TutorialPointer* _pointer = nullptr;
     Engine::UI::RectTransform* _layout = nullptr;
     Engine::Tween _scaleAnim;
 };

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "hook/HookController.h"
 #include "levels/LevelManager.h"
+#include "obstacles/HookCollider.h"
 #include "obstacles/WaveObstacles.h"
 #include "startup/BNCoroutine.h"
 #include "startup/GameInstaller.h"
@@ -48,6 +49,8 @@ void ObstacleBase::Hooked(Game::Hook::Hook* hook) {
     Hook = hook;
     HighlightObject();
     IsHooked = true;
+    // Caught once: from now on a tap beside it belongs to whoever stands behind.
+    HookCollider::SetEnabled(GetNode(), false);
     // The magnet pulls its own catch along, so it takes no neighbours.
     const Game::Hook::HookController* hookController = _hookController.Get();
     const bool specialPull = hookController && hookController->SpecialPull;
@@ -71,7 +74,10 @@ void ObstacleBase::ConnectNeighbours() {
     }
 }
 
-void ObstacleBase::ConnectToHook(Engine::Node*) { IsConnectedToHook = true; }
+void ObstacleBase::ConnectToHook(Engine::Node*) {
+    IsConnectedToHook = true;
+    HookCollider::SetEnabled(GetNode(), false);
+}
 
 void ObstacleBase::Throw(Engine::Vector3 force) {
     IsHooked = false;
@@ -90,6 +96,7 @@ void ObstacleBase::Throw(Engine::Vector3 force) {
 void ObstacleBase::Dead() {
     DisableHighlightObject();
     IsDead = true;
+    HookCollider::SetEnabled(GetNode(), false);
     OnObstacleDead.Invoke();
     if (!_levelManager) _levelManager = ResolveLevelManager();
     if (Game::Managers::LevelManager* levelManager = _levelManager.Get()) levelManager->ObstacleDead();

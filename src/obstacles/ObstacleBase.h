@@ -27,7 +27,8 @@ namespace Game::Obstacles {
 /// becomes current and Disable 0.5 s after it completes; the hook controller calls Hooked, the hook
 /// behaviour Throw; impacts, killer props and blasts call Dead / ExplosionDead. Every death is reported
 /// to the level manager. Subclasses override the slots below in this order and test IsDead first in
-/// any override reachable from several paths.
+/// any override reachable from several paths. Triggers on the obstacle's own node are its tap target
+/// (HookCollider): Hooked, ConnectToHook and Dead switch them off.
 class ObstacleBase : public Engine::Component {
 public:
     /// Seconds between a throw and the death of an obstacle that hit nothing hard.

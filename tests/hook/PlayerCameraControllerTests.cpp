@@ -88,4 +88,37 @@ TEST_F(PlayerCameraControllerTest, ADeadPlayersRigNeitherFollowsNorTurns) {
     EXPECT_GT(Vector3::Distance(camera.Position(), anchor.Position()), 0.3f);
 }
 
+/// The same rig with a glance of a few degrees authored, as the player's rig has.
+class LimitedLookTest : public PlayerCameraControllerTest {
+protected:
+    static constexpr float MaxLook = 4;
+
+    nlohmann::json SceneJson() const override {
+        nlohmann::json scene = PlayerCameraControllerTest::SceneJson();
+        for (nlohmann::json& root : scene["roots"])
+            for (nlohmann::json& component : root["components"])
+                if (component["type"] == "PlayerCameraController") component["_maxLookAngle"] = MaxLook;
+        return scene;
+    }
+};
+
+TEST_F(LimitedLookTest, TheRigGlancesTowardsAFarTargetButStopsAtTheLimitAndTurnsBackFromThere) {
+    const float before = AngleToTarget();
+    ASSERT_GT(before, 30);
+    cameraController->LookAtTarget(target);
+    Seconds(3);
+    EXPECT_NEAR(AngleFromRest(), MaxLook, 0.05f) << "as far as the limit, and no further";
+    EXPECT_NEAR(AngleToTarget(), before - MaxLook, 0.5f) << "the glance goes the target's way";
+
+    // A target inside the limit is looked at fully.
+    target->SetPosition({0.3f, -0.2f, 10});
+    Seconds(3);
+    EXPECT_LT(AngleToTarget(), 0.1f);
+    EXPECT_LT(AngleFromRest(), MaxLook);
+
+    cameraController->StopLook(0);
+    Seconds(0.6f);
+    EXPECT_LT(AngleFromRest(), 0.01f);
+}
+
 }  // namespace

@@ -192,6 +192,26 @@ TEST_F(LevelTest, AWaveKilledOffBeforeItsStartStillCompletes) {
     EXPECT_FALSE(Wave(2)->WaveCompleted) << "a wave with nothing that must die still waits";
 }
 
+TEST_F(LevelTest, ThePeopleOfALaterWaveWaitHiddenAndAppearWhenItStarts) {
+    PlayLevel({{0, {ObstacleSpec{}, Optional}}, {1, {ObstacleSpec{}, Optional}}, {3}});
+    // Wave 0 is prepared at the build and shows everything; later waves show only their scenery.
+    EXPECT_TRUE(Obstacle(0, 0)->GetNode().ActiveSelf());
+    EXPECT_TRUE(Obstacle(0, 1)->GetNode().ActiveSelf());
+    EXPECT_FALSE(Obstacle(1, 0)->GetNode().ActiveSelf()) << "nobody to tap before his wave";
+    EXPECT_TRUE(Obstacle(1, 1)->GetNode().ActiveSelf()) << "a prop that does not have to die stays in the street";
+    EXPECT_FALSE(Obstacle(2, 0)->GetNode().ActiveSelf()) << "a wave after a gap never shows anyone";
+    EXPECT_EQ(Obstacle(1, 0)->Initializes, 1) << "hidden after its set-up, not instead of it";
+
+    ClearWave(0);
+    RunFor(1.6f);
+    ASSERT_TRUE(Wave(1)->IsWaveStarted);
+    EXPECT_TRUE(Obstacle(1, 0)->GetNode().ActiveSelf());
+    EXPECT_EQ(Obstacle(1, 0)->WaveStarts, 1);
+    ClearWave(1);
+    RunFor(1.6f);
+    EXPECT_EQ(levelCompleted, 1) << "the shown enemy counted for his wave";
+}
+
 TEST_F(LevelTest, ARouteWithoutPointsIsReportedAndSkipped) {
     WaveSpec noPath{0};
     noPath.RunToNextWave = true;  // and no RunPath

@@ -22,6 +22,14 @@
 #include "hook/HookController.h"
 #include "levels/Level1Tutorial.h"
 #include "levels/TutorialController.h"
+#include "levels/TutorialPointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "hook/Hook.h"
+#include "hook/HookBehaviour.h"
+#include "levels/LevelWave.h"
+#include "obstacles/ObstacleBase.h"
 #include "publisher/AdManager.h"
 #include "startup/GameInstaller.h"
 #include "ui/GameView.h"
@@ -31,6 +39,7 @@ namespace {
 
 using Game::Tutorial::Level1Tutorial;
 using Game::Tutorial::TutorialController;
+using Game::Tutorial::TutorialPointer;
 using nlohmann::json;
 
 constexpr float Pulse = TutorialController::PulseHalfPeriod;
@@ -214,6 +223,21 @@ TEST_F(TutorialTest, EveryWaveStartShowsTheFirstTextAndEveryHookTheSecond) {
     EXPECT_TRUE(BannerActive());
 }
 
+TEST_F(TutorialTest, AReleasedHookClearsTheBannerUntilTheNextMessage) {
+    PlayTutorialLevel({{0}});
+    Hook();
+    ASSERT_EQ(Shown(), "SWIPE HIM AWAY");
+    hooks->OnHookReleased.Invoke();  // what a swipe's throw does
+    EXPECT_FLOAT_EQ(BannerScale(), 0) << "done: out of the way of the flight";
+    RunFor(1);
+    EXPECT_FALSE(Engine::Tweens::IsTweening(BannerNodeInScene())) << "no pulse brings it back";
+    EXPECT_FLOAT_EQ(BannerScale(), 0);
+    EXPECT_TRUE(BannerActive()) << "cleared, not switched off";
+    Hook();
+    EXPECT_FLOAT_EQ(BannerScale(), TutorialController::MessageScale);
+    EXPECT_EQ(Shown(), "SWIPE HIM AWAY");
+}
+
 class TutorialEndingTest : public TutorialTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TutorialEndingTest, TheLevelsEndHidesTheBannerForGood) {
@@ -361,6 +385,11 @@ protected:
         auto* rect = node ? node->GetComponent<Engine::UI::RectTransform>() : nullptr;
         return rect ? rect->ScreenRect() : Engine::UI::Rectangle{};
     }
+    static Engine::Vector2 ScreenOf(Engine::Vector3 world) {
+        const Engine::Vector3 screen = Engine::Camera::Main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    Engine::Node* PointerNode() { return session->World().ActiveScene().Find("Canvas/TutorialPointer"); }
     template <class View>
     View* GetView(Game::UI::ViewType type) {
         auto* gameView = session->World().FindObjectOfType<Game::UI::GameView>(true);
@@ -406,7 +435,10 @@ TEST_F(ShippedTutorialTest, TheBannerIsBoundHiddenAndItsMessagesFitUnderTheWaveR
         EXPECT_LT(panel.x + panel.width, screenWidth);
         EXPECT_TRUE(panel.Contains(label.Min()) && panel.Contains(label.Max())) << "the text sits on its panel";
         EXPECT_LT(panel.y + panel.height, waveRow.y) << "below the wave row, not over it";
-        EXPECT_GT(panel.Center().y, screenHeight * 0.6f) << "in the upper part of the screen";
+        EXPECT_GT(panel.y, screenHeight * 0.25f) << "above the glove's fist";
+        // Below the feet of everyone at the first stand, so that a man tossed up is never behind it.
+        for (const Game::Obstacles::ObstacleBase* enemy : manager->CurrentLevel->CurrentWave->GetActiveObstacles())
+            EXPECT_LT(panel.y + panel.height, ScreenOf(enemy->GetNode().Position()).y) << enemy->GetNode().Name();
     }
 }
 
@@ -418,6 +450,40 @@ TEST_F(ShippedTutorialTest, TheFirstWaveAndTheFirstHookShowTheShippedTexts) {
     EXPECT_EQ(Shown(), TutorialController::ToUpperKeepingTags(texts->GetTranslation(Level1Tutorial::HookedTerm)));
 }
 
+TEST_F(ShippedTutorialTest, TheHandPressesOnTheEnemyThenSwipesFromTheCatchAndTheThrowClearsBoth) {
+    ASSERT_NE(PointerNode(), nullptr);
+    EXPECT_FALSE(PointerNode()->ActiveSelf()) << "no hand before the first message";
+    StartWithTutorial();
+    auto* pointer = PointerNode()->GetComponent<TutorialPointer>();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(pointer->Current(), TutorialPointer::Gesture::Tap);
+    const std::vector<Game::Obstacles::ObstacleBase*> enemies = manager->CurrentLevel->CurrentWave->GetActiveObstacles();
+    ASSERT_EQ(enemies.size(), 1u);
+    Engine::Node& enemy = enemies[0]->GetNode();
+    const Engine::Vector2 centre =
+        ScreenOf(enemy.TransformPoint(enemy.GetComponent<Engine::Collider>()->Center()));
+    auto* hand = PointerNode()->Find("Hand")->GetComponent<Engine::UI::RectTransform>();
+    RunFor(TutorialPointer::TapPeriod * 0.4f);  // the finger is down
+    EXPECT_NEAR(hand->ScreenPivot().x, centre.x, 2);
+    EXPECT_NEAR(hand->ScreenPivot().y, centre.y, 2);
+
+    // A real tap where the finger showed catches him, and the hand turns to the swipe from him.
+    auto* hookController = session->World().FindObjectOfType<Game::Hook::HookController>(true);
+    hookController->HandleTap({centre.x, centre.y, 0}, {centre.x, centre.y, 0});
+    RunFor(0.5f);
+    Game::Hook::Hook* hook = hookController->GetHookBehaviour()->Hooks()[0];
+    ASSERT_EQ(hook->HookedObstacle, enemies[0]);
+    EXPECT_EQ(Shown(), TutorialController::ToUpperKeepingTags(texts->GetTranslation(Level1Tutorial::HookedTerm)));
+    EXPECT_EQ(pointer->Current(), TutorialPointer::Gesture::Swipe);
+    const float start = hand->ScreenPivot().x;
+    RunFor(TutorialPointer::SwipePeriod * 0.5f);
+    EXPECT_GT(hand->ScreenPivot().x, start + 60) << "dragging across";
+
+    hookController->Pull(hook, 0);  // what the throw does
+    EXPECT_FLOAT_EQ(bannerNode->LocalScale().x, 0);
+    EXPECT_FALSE(PointerNode()->ActiveSelf());
+}
+
 TEST_F(ShippedTutorialTest, FailingHidesTheBannerBeforeTheFailScreenShows) {
     StartWithTutorial();
     RunFor(0.5f);
@@ -425,8 +491,11 @@ TEST_F(ShippedTutorialTest, FailingHidesTheBannerBeforeTheFailScreenShows) {
     Engine::Node* title = session->World().ActiveScene().Find("Canvas/LevelFail/Title");
     ASSERT_NE(title, nullptr);
 
+    ASSERT_NE(PointerNode(), nullptr);
+    ASSERT_TRUE(PointerNode()->ActiveSelf());
     manager->LevelFailed();
     EXPECT_FALSE(bannerNode->ActiveInHierarchy());
+    EXPECT_FALSE(PointerNode()->ActiveSelf()) << "the hand goes with the banner";
     RunFor(1.9f);
     EXPECT_FLOAT_EQ(title->LocalScale().x, 0) << "the fail screen waits two seconds";
     RunFor(0.6f);
