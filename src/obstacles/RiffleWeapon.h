@@ -27,8 +27,9 @@ namespace Game::Weapons {
 /// copy of it, placed under the current level's node and listed in the current wave.
 /// Look: `_muzzleFlash` (optional) is a bright shape at the muzzle shown for MuzzleFlashTime on each
 /// shot, beside the `_muzzleEffect` sparks. `_grip` (optional) is the bone that holds the rifle, a
-/// forearm of the rig: the rifle keeps the pose it had relative to that bone when it started, so it
-/// rises with the rifleman's aim, kicks with his recoil, swings while he hangs and falls with his body.
+/// forearm of the rig: the rifle keeps the pose it had relative to that bone on its first frame (the
+/// authored hold), so it rises with the rifleman's aim, kicks with his recoil, swings while he hangs
+/// and falls with his body.
 class RiffleWeapon : public WeaponBase {
 public:
     /// Seconds a bullet takes to reach where the player stood when it was fired.
