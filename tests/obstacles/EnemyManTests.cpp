@@ -19,7 +19,9 @@
 #include "hook/CollisionHelper.h"
 #include "hook/EnemyWarningController.h"
 #include "hook/SimplePath.h"
+#include "engine/render/Camera.h"
 #include "obstacles/RiflemanFixture.h"
+#include "support/AllocationCounter.h"
 #include "startup/BNUtils.h"
 
 namespace {
@@ -410,6 +412,31 @@ TEST_F(EnemyManTest, TheShippedRiflemanAimsBeforeTheShotAndFlashesWithIt) {
     EXPECT_FALSE(flash->ActiveInHierarchy()) << "a flash, not a lamp";
     Seconds(1.0f);
     EXPECT_NEAR(rifle->Position().y, restHeight, 0.03f) << "lowered again once the shot is over";
+}
+
+// A shipped rifleman whose warning grows keeps his badge turned to the camera and his rifle in his
+// hands every frame without allocating.
+TEST_F(EnemyManTest, AWarningRiflemanAllocatesNothingPerFrame) {
+    if (!Testing::AllocationCountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
+    Engine::Node* cameraNode = world.ActiveScene().CreateNode("Camera");
+    cameraNode->SetPosition({0, 1.6f, 0});
+    container.BindInstance<Engine::Camera>(cameraNode->AddComponent<Engine::Camera>());
+    std::string error;
+    std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
+    ASSERT_TRUE(built) << error;
+    Engine::Node* root = wave->GetNode().AddChild(std::move(built));
+    root->SetPosition({1, 0, 10});
+    auto* enemy = root->GetComponent<EnemyMan>();
+    wave->AllObstacles.emplace_back(enemy);
+    enemy->Initialize();
+    enemy->WaveStart();
+    player->_trackPlayerIdleTime = true;
+    player->PlayerIdleTimer = 3.1f;
+    Frames(3);
+    ASSERT_TRUE(root->Find("WarningSign")->ActiveSelf());
+    const long long before = Testing::AllocationCount.load();
+    Frames(60);
+    EXPECT_EQ(Testing::AllocationCount.load() - before, 0);
 }
 
 }  // namespace
