@@ -2,6 +2,8 @@
 #include "hook/EnemyWarningController.h"
 
 #include "engine/di/Container.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
@@ -21,6 +23,7 @@ void EnemyWarningController::Initialize() {
         _playerController = container->TryResolve<Game::Controllers::PlayerController>();
         _levelManager = container->TryResolve<Game::Managers::LevelManager>();
         _levelFireManager = container->TryResolve<Game::Managers::LevelFireManager>();
+        _camera = container->TryResolve<Engine::Camera>();
     }
     Game::Enemy::ArmedEnemy* enemy = GetNode().GetComponent<Game::Enemy::ArmedEnemy>();
     _obstacle = enemy;
@@ -54,7 +57,16 @@ void EnemyWarningController::Fire() {
     if (fireManager && enemy) fireManager->Fire(enemy);
 }
 
-void EnemyWarningController::Awake() { SetSignVisible(false); }
+void EnemyWarningController::Awake() {
+    // Hiding a sign that holds the enemy would hide the enemy too.
+    for (const Engine::Node* node = &GetNode(); node && _warningSign; node = node->Parent())
+        if (node == _warningSign) {
+            Engine::Log::Error("EnemyWarningController on '" + GetNode().Path() +
+                               "': _warningSign must lie below the enemy, not hold it; the sign is ignored");
+            _warningSign = nullptr;
+        }
+    SetSignVisible(false);
+}
 
 void EnemyWarningController::Update() {
     if (!_isInitialized) return;
@@ -67,6 +79,12 @@ void EnemyWarningController::Update() {
     const float idle = player ? player->PlayerIdleTimer : 0;
     if (idle >= WarningMessageStartTime && !_warningStarted) StartWarning();
     else if (idle < WarningMessageStartTime) ResetWarning();
+    if (_warningStarted) FaceCamera();
+}
+
+void EnemyWarningController::FaceCamera() {
+    const Engine::Camera* camera = _camera.Get();
+    if (_warningSign && camera) _warningSign->LookAt(camera->GetNode().Position());
 }
 
 void EnemyWarningController::StartWarning() {
@@ -104,6 +122,8 @@ void EnemyWarningController::StopForGood() {
 
 void EnemyWarningController::SetSignVisible(bool visible) {
     if (_warningRenderer) _warningRenderer->SetEnabled(visible);
+    // Checked first: the hidden sign is asked to hide on every calm frame.
+    if (_warningSign && _warningSign->ActiveSelf() != visible) _warningSign->SetActive(visible);
 }
 
 void EnemyWarningController::OnDestroy() {
@@ -119,6 +139,7 @@ void EnemyWarningController::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("WarningMessageStartTime", WarningMessageStartTime);
     visitor.Visit("WarningMessageDuration", WarningMessageDuration);
     Engine::Fields::Reference(visitor, "_warningRenderer", _warningRenderer);
+    Engine::Fields::Reference(visitor, "_warningSign", _warningSign);
 }
 
 }  // namespace Game::UI::Models

@@ -7,8 +7,10 @@
 #include "engine/tween/Tween.h"
 
 namespace Engine {
+class Camera;
 class MeshRenderer;
-}
+class Node;
+}  // namespace Engine
 namespace Game::Controllers {
 class PlayerController;
 }
@@ -27,7 +29,10 @@ namespace Game::UI::Models {
 /// WarningMessageDuration; then the enemy asks the level's fire pacing to fire. The sign hides (and
 /// its "_Scale" drops to 0) on the first frame the idle timer is below the start time again. When the
 /// enemy dies the sign hides and this component switches itself off for good. The sign is shown and
-/// hidden by enabling its renderer, so it may sit on this node or below it.
+/// hidden by enabling its renderer, so it may sit on this node or below it; `_warningSign`, when
+/// authored, is the whole sign around that renderer (a badge with its "!"), shown and hidden with it and
+/// turned to face the main camera while shown, so the "!" reads from any angle. The renderer's "_Scale"
+/// is how full the sign is: a fill growing from the badge's centre until the shot.
 class EnemyWarningController : public Engine::Component {
 public:
     float WarningMessageStartTime = 3;
@@ -43,7 +48,7 @@ public:
     bool WarningStarted() const { return _warningStarted; }
     bool IsInitialized() const { return _isInitialized; }
 
-    /// "WarningMessageStartTime", "WarningMessageDuration", "_warningRenderer".
+    /// "WarningMessageStartTime", "WarningMessageDuration", "_warningRenderer", "_warningSign".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
@@ -54,6 +59,7 @@ protected:
 
 private:
     void SetSignVisible(bool visible);
+    void FaceCamera();
     /// Sign hidden, animation killed, component off: the enemy is gone.
     void StopForGood();
     void StartWarning();
@@ -62,7 +68,9 @@ private:
     Engine::Weak<Game::Controllers::PlayerController> _playerController;
     Engine::Weak<Game::Managers::LevelManager> _levelManager;
     Engine::Weak<Game::Managers::LevelFireManager> _levelFireManager;
+    Engine::Weak<Engine::Camera> _camera;
     Engine::MeshRenderer* _warningRenderer = nullptr;
+    Engine::Node* _warningSign = nullptr;
     Engine::Weak<Game::Enemy::ArmedEnemy> _obstacle;
     Engine::Tween _warningAnim;
     Engine::Event::Id _deathSubscription = 0;

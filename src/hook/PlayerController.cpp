@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/di/Container.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -13,6 +14,17 @@
 #include "levels/LevelManager.h"
 
 namespace Game::Controllers {
+
+namespace {
+
+// Camera kick call site: the camera controller grows a Kick() of its own; until it has one this
+// compiles to nothing, so the hit feedback does not wait for it.
+template <class Camera>
+void KickCamera(Camera& camera) {
+    if constexpr (requires { camera.Kick(); }) camera.Kick();
+}
+
+}  // namespace
 
 void PlayerController::Initialize(Game::Hook::HookController* hookController, Game::Managers::LevelManager* levelManager,
                                   PlayerCameraController* playerCameraController) {
@@ -69,13 +81,25 @@ void PlayerController::ResetAllTriggers() {
 
 void PlayerController::Kill(float damage) {
     if (IsDead) return;
+    const float before = Health;
     SetHealth(Health - damage);
-    if (Health > 0) return;
+    if (Health > 0) {
+        if (Health < before) FeelHit(damage);
+        return;
+    }
     IsDead = true;
     ResetAllTriggers();
     if (_levelManager) _levelManager->LevelFailed();
     if (_animator) _animator->SetTrigger(DeadAnim);
     if (_playerCameraController) _playerCameraController->Kill();
+    if (Health < before) FeelHit(damage);
+}
+
+void PlayerController::FeelHit(float damage) {
+    Engine::Haptics::Play(IsDead ? Engine::HapticPulse::Heavy : Engine::HapticPulse::Medium);
+    // The dead pose takes the camera over, so only a hit the player survives kicks it.
+    if (!IsDead && _playerCameraController) KickCamera(*_playerCameraController);
+    OnPlayerHit.Invoke(damage);
 }
 
 void PlayerController::SetHealth(float value) {
@@ -88,10 +112,14 @@ void PlayerController::Revive() {
     IsDead = false;
 }
 
+float PlayerController::FullHealth() const { return std::max(_startHealth, ReviveHealth); }
+
 void PlayerController::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("Health", Health);
     Engine::Fields::Reference(visitor, "_animator", _animator);
 }
+
+void PlayerController::Awake() { _startHealth = Health; }
 
 void PlayerController::Update() {
     if (_trackPlayerIdleTime) PlayerIdleTimer += GetWorld().GetTime().DeltaTime();

@@ -36,6 +36,9 @@ public:
 
     /// Raised with the new health by every change.
     Engine::BasicEvent<float> OnPlayerHealthChanged;
+    /// Raised with the damage after a hit that lowered the health of a living player (the lethal one
+    /// too, after IsDead is set), so the display can flash; heals and ignored hits raise nothing.
+    Engine::BasicEvent<float> OnPlayerHit;
     /// Authored starting value; never below 0.
     float Health = 100;
     bool IsDead = false;
@@ -57,20 +60,27 @@ public:
     void ResetAllTriggers();
 
     /// A hit by an enemy weapon; at zero health the player dies and the level fails. Ignored while dead.
+    /// A hit that hurts is felt: a medium haptic pulse (heavy for the lethal one), a camera kick while
+    /// alive, then OnPlayerHit.
     void Kill(float damage);
     void SetHealth(float value);
     /// Full health and alive again.
     void Revive();
+    /// What a full health bar stands for: the authored starting health, or the revive health when that
+    /// is more, so a bar never shows more than full.
+    float FullHealth() const;
 
     /// "Health", "_animator".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
     void SetAnimation(const char* trigger, bool reset);
     void StopIdleTimer();
+    void FeelHit(float damage);
     /// The level has ended (completed or failed, until a revive or a new start).
     bool IsLevelOver() const;
 
@@ -79,6 +89,7 @@ private:
     PlayerCameraController* _playerCameraController = nullptr;
     Engine::Animator* _animator = nullptr;
     Engine::Vector3 _startPosition;
+    float _startHealth = ReviveHealth;
 };
 
 }  // namespace Game::Controllers

@@ -20,6 +20,7 @@
 #include "levels/LevelWave.h"
 #include "engine/scene/NodeCloner.h"
 #include "obstacles/RiffleBullet.h"
+#include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
 
@@ -47,6 +48,7 @@ void RiffleWeapon::Fire(float damage) {
         _muzzleEffect->GetNode().SetLocalScale(Engine::Vector3::One() * MuzzleEffectScale);
         _muzzleEffect->Play();
     }
+    ShowMuzzleFlash();
     if (bullet) {
         Engine::Node& node = bullet->GetNode();
         const Engine::Vector3 target = player->GetNode().Position();
@@ -68,6 +70,38 @@ void RiffleWeapon::Fire(float damage) {
                                     });
     }
     Helpers::BNUtils::Log(*this, "Weapon Fired!", &GetNode());
+}
+
+void RiffleWeapon::ShowMuzzleFlash() {
+    if (!_muzzleFlash) return;
+    _muzzleFlash->SetActive(true);
+    const Engine::Weak<Engine::Node> flash(_muzzleFlash);
+    Helpers::CoroutineUtils::BNCoroutine::Instance().Timer(MuzzleFlashTime, [flash] {
+        if (Engine::Node* lit = flash.Get()) lit->SetActive(false);
+    });
+}
+
+void RiffleWeapon::Start() {
+    if (_muzzleFlash) _muzzleFlash->SetActive(false);
+}
+
+void RiffleWeapon::LateUpdate() {
+    if (!_grip) return;
+    // The hold is taken on the first late update, once the rig's animation has posed the arm: the
+    // authored rifle sits in the hands of that pose, not of the bare rig.
+    if (!_heldBy) {
+        _gripPosition = _grip->InverseTransformPoint(GetNode().Position());
+        _gripRotation = Engine::Quaternion::Inverse(_grip->Rotation()) * GetNode().Rotation();
+        _heldBy = _grip;
+        return;
+    }
+    const Engine::Node* grip = _heldBy.Get();
+    if (!grip) {
+        _grip = nullptr;  // the bone is gone: the rifle stays where it was
+        return;
+    }
+    GetNode().SetPosition(grip->TransformPoint(_gripPosition));
+    GetNode().SetRotation(grip->Rotation() * _gripRotation);
 }
 
 RiffleBullet* RiffleWeapon::SpawnBullet() {
@@ -101,6 +135,8 @@ RiffleBullet* RiffleWeapon::SpawnBullet() {
 void RiffleWeapon::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Reference(visitor, "_muzzleEffect", _muzzleEffect);
     Engine::Fields::Reference(visitor, "_bullet", _bullet);
+    Engine::Fields::Reference(visitor, "_muzzleFlash", _muzzleFlash);
+    Engine::Fields::Reference(visitor, "_grip", _grip);
 }
 
 }  // namespace Game::Weapons

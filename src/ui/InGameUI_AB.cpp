@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
+#include "hook/PlayerController.h"
 #include "levels/LevelManager.h"
 #include "publisher/AdManager.h"
 #include "ui/GameView.h"
@@ -24,7 +25,10 @@ void InGameUI_AB::Installer(GameView* gameView, Managers::LevelManager* levelMan
     if (_magnetButton) _magnetButton->OnClick.AddListener([this] { MagnetButtonClicked(); }, this);
 }
 
-void InGameUI_AB::Inject(Engine::Di::Container& container) { container.Inject(*this, &InGameUI_AB::Installer); }
+void InGameUI_AB::Inject(Engine::Di::Container& container) {
+    container.Inject(*this, &InGameUI_AB::Installer);
+    ConnectPlayer(container.TryResolve<Game::Controllers::PlayerController>());
+}
 
 void InGameUI_AB::OnStageCompleted() {
     if (!IsActiveVariant()) return;

@@ -26,6 +26,7 @@ public:
 
     void Installer(GameView* gameView, Managers::LevelManager* levelManager, Models::UserCoinPanel* userCoinPanel,
                    Game::Hook::HookController* hookController, Game::Hook::HookBehaviour* hookBehaviour);
+    /// The Installer, then the player's health and hits, as the base display does.
     void Inject(Engine::Di::Container& container) override;
 
     void MagnetButtonClicked();

@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "hook/PlayerController.h"
 #include "levels/LevelManager.h"
 #include "publisher/AdManager.h"
 #include "publisher/Analytics.h"
@@ -12,6 +13,8 @@
 #include "startup/ConstValues.h"
 #include "startup/SceneController.h"
 #include "ui/GameView.h"
+#include "ui/HealthBar.h"
+#include "ui/HitVignette.h"
 #include "ui/UserCoinPanel.h"
 
 namespace Game::UI::Views {
@@ -29,7 +32,19 @@ void InGameViewBase::Installer(GameView* gameView, Managers::LevelManager* level
     if (_skipButton) _skipButton->OnClick.AddListener([this] { SkipButtonClicked(); }, this);
 }
 
-void InGameViewBase::Inject(Engine::Di::Container& container) { container.Inject(*this, &InGameViewBase::Installer); }
+void InGameViewBase::Inject(Engine::Di::Container& container) {
+    container.Inject(*this, &InGameViewBase::Installer);
+    // Kept out of the Installer: the display works without a player (the market preview has none).
+    ConnectPlayer(container.TryResolve<Controllers::PlayerController>());
+}
+
+void InGameViewBase::ConnectPlayer(Controllers::PlayerController* player) {
+    _player = player;
+    if (!player) return;
+    _shownHealth = player->Health;
+    player->OnPlayerHealthChanged.Subscribe([this](float health) { OnPlayerHealthChanged(health); }, this);
+    player->OnPlayerHit.Subscribe([this](float) { OnPlayerHit(); }, this);
+}
 
 void InGameViewBase::Initialize() {
     ViewBase::Initialize();
@@ -57,6 +72,10 @@ void InGameViewBase::OnStageStarted() {
     if (_userCoinPanel) _userCoinPanel->GetNode().SetActive(false);
     Open(0, 1, nullptr);
     SetSkipButtonVisible(true);
+    const Controllers::PlayerController* player = _player.Get();
+    if (player) _shownHealth = player->Health;
+    if (_healthBar && player) _healthBar->Show(player->Health, player->FullHealth());
+    if (_hitVignette) _hitVignette->Settle(HealthShare(), player && player->IsDead);
 }
 
 void InGameViewBase::OnStageCompleted() {
@@ -68,6 +87,29 @@ void InGameViewBase::OnLevelCompleted() {
     if (!IsActiveVariant()) return;
     Close(0, 1, nullptr);
     SetSkipButtonVisible(false);
+}
+
+void InGameViewBase::OnPlayerHealthChanged(float health) {
+    if (!IsActiveVariant()) return;
+    const Controllers::PlayerController* player = _player.Get();
+    if (!player) return;
+    if (_healthBar) _healthBar->Drop(health, player->FullHealth());
+    // A rise is a revive (the player is not marked alive yet): the dead tint lifts. A hit's flash comes
+    // through OnPlayerHit.
+    if (_hitVignette && health > _shownHealth) _hitVignette->Settle(HealthShare(), false);
+    _shownHealth = health;
+}
+
+void InGameViewBase::OnPlayerHit() {
+    if (!IsActiveVariant()) return;
+    const Controllers::PlayerController* player = _player.Get();
+    if (_hitVignette) _hitVignette->Flash(HealthShare(), player && player->IsDead);
+}
+
+float InGameViewBase::HealthShare() const {
+    const Controllers::PlayerController* player = _player.Get();
+    if (!player || player->FullHealth() <= 0) return 1;
+    return player->Health / player->FullHealth();
 }
 
 void InGameViewBase::SkipButtonClicked() {
@@ -89,6 +131,8 @@ void InGameViewBase::SetSkipButtonVisible(bool visible) {
 void InGameViewBase::VisitFields(Engine::FieldVisitor& visitor) {
     ViewBase::VisitFields(visitor);
     Engine::Fields::Reference(visitor, "_skipButton", _skipButton);
+    Engine::Fields::Reference(visitor, "_healthBar", _healthBar);
+    Engine::Fields::Reference(visitor, "_hitVignette", _hitVignette);
 }
 
 }  // namespace Game::UI::Views

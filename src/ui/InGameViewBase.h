@@ -9,12 +9,17 @@
 namespace Engine::UI {
 class Button;
 }
+namespace Game::Controllers {
+class PlayerController;
+}
 namespace Game::Managers {
 class LevelManager;
 }
 namespace Game::UI::Models {
+class HealthBar;
+class HitVignette;
 class UserCoinPanel;
-}
+}  // namespace Game::UI::Models
 
 namespace Game::UI::Views {
 
@@ -25,13 +30,18 @@ namespace Game::UI::Views {
 ///   level completed: the view closed (hidden) and the skip button hidden.
 /// Skip: a rewarded advert "skip_button"; when it pays, the stored level id goes up by one and the scene
 /// is reloaded, which starts the next level without any reward.
+/// Danger: with the scene's player, `_healthBar` shows its health (set at each wave start, a drop on
+/// each loss) and `_hitVignette` flashes on each hit; both are optional and serve the active variant.
 class InGameViewBase : public ViewBase {
 public:
     static constexpr const char* SkipPlacement = "skip_button";
 
     /// Subscribes the wave handlers to the level manager and wires the skip button.
     void Installer(GameView* gameView, Managers::LevelManager* levelManager, Models::UserCoinPanel* userCoinPanel);
+    /// The Installer, then the player's health and hits, when the scene has a player.
     void Inject(Engine::Di::Container& container) override;
+    /// Listens to `player`'s health changes and hits (null: none).
+    void ConnectPlayer(Controllers::PlayerController* player);
 
     /// The base Initialize (hidden), then the skip button hidden.
     void Initialize() override;
@@ -62,9 +72,18 @@ protected:
     void SetSkipButtonVisible(bool visible);
 
 private:
+    void OnPlayerHealthChanged(float health);
+    void OnPlayerHit();
+    /// The player's health share of full health, 1 without a player.
+    float HealthShare() const;
+
     Managers::LevelManager* _levelManager = nullptr;
     Models::UserCoinPanel* _userCoinPanel = nullptr;
     Engine::UI::Button* _skipButton = nullptr;
+    Engine::Weak<Controllers::PlayerController> _player;
+    Models::HealthBar* _healthBar = nullptr;
+    Models::HitVignette* _hitVignette = nullptr;
+    float _shownHealth = 0;
 };
 
 }  // namespace Game::UI::Views

@@ -8,6 +8,8 @@
 #include "ui/ClaimBar.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
+#include "ui/HealthBar.h"
+#include "ui/HitVignette.h"
 #include "ui/InGameUIView.h"
 #include "ui/InGameUI_AB.h"
 #include "ui/LevelErrorBanner.h"
@@ -30,6 +32,8 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Models::ClaimBar>("ClaimBar");
     registry.Register<Views::InGameUIView>("InGameUIView");
     registry.Register<Views::InGameUI_AB>("InGameUI_AB");
+    registry.Register<Models::HealthBar>("HealthBar");
+    registry.Register<Models::HitVignette>("HitVignette");
     registry.Register<Views::AdvertView>("AdvertView");
     registry.Register<Views::MainMenu>("MainMenu");
     registry.Register<Views::MainMenu_AB>("MainMenu_AB");

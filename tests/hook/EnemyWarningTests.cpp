@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
@@ -51,15 +53,26 @@ protected:
         Frames(1);  // the fire pacing frees its permission on its first frame
     }
 
-    /// An enemy of the wave with a warning on its node; `armed` false leaves the ArmedEnemy out.
-    EnemyWarningController* AddWarnedEnemy(const std::string& name, bool armed = true) {
+    /// An enemy of the wave with a warning on its node; `armed` false leaves the ArmedEnemy out. `badge`
+    /// names the whole sign: "" for a bare sign renderer, "Badge" for a badge around it (the renderer
+    /// its "Badge/Fill", beside a "Badge/Mark"), "@" for the enemy's own node (a data mistake).
+    EnemyWarningController* AddWarnedEnemy(const std::string& name, bool armed = true, const std::string& badge = "") {
         nlohmann::json components = nlohmann::json::array();
         if (armed) components.push_back({{"type", "CountingArmedEnemy"}, {"MustDead", true}});
-        components.push_back({{"type", "EnemyWarningController"}, {"_warningRenderer", "@Sign"}});
-        const nlohmann::json json = {
-            {"name", name},
-            {"components", components},
-            {"children", {{{"name", "Sign"}, {"components", {{{"type", "MeshRenderer"}, {"shape", "plane"}}}}}}}};
+        nlohmann::json controller = {{"type", "EnemyWarningController"}, {"_warningRenderer", "@Sign"}};
+        nlohmann::json sign = {{"name", "Sign"}, {"components", {{{"type", "MeshRenderer"}, {"shape", "plane"}}}}};
+        if (badge == "@") controller["_warningSign"] = "@";
+        else if (!badge.empty()) {
+            controller["_warningRenderer"] = "@Badge/Fill";
+            controller["_warningSign"] = "@Badge";
+            sign = {{"name", "Badge"},
+                    {"transform", {{"p", {0, 2.3, 0}}}},
+                    {"children",
+                     {{{"name", "Fill"}, {"components", {{{"type", "MeshRenderer"}, {"shape", "cylinder"}}}}},
+                      {{"name", "Mark"}, {"components", {{{"type", "MeshRenderer"}, {"shape", "box"}}}}}}}};
+        }
+        components.push_back(controller);
+        const nlohmann::json json = {{"name", name}, {"components", components}, {"children", {sign}}};
         std::string error;
         std::unique_ptr<Engine::Node> built = _loader.BuildNodeFromJson(json, "inline", error);
         EXPECT_TRUE(built) << error;
@@ -192,6 +205,47 @@ TEST_F(EnemyWarningTest, AWaveStartRestartsTheWarning) {
     EXPECT_EQ(Enemy(warning).Shots, 0) << "the growth started again at the wave start";
     IdleFor(7.0f, 1.2f);
     EXPECT_EQ(Enemy(warning).Shots, 1);
+}
+
+// A badge around the sign shows and hides with it as a whole, and while shown it turns its face to the
+// camera wherever the enemy looks.
+TEST_F(EnemyWarningTest, ABadgeShowsWholeWithItsFillAndFacesTheCamera) {
+    Engine::Node* cameraNode = world.ActiveScene().CreateNode("Camera");
+    cameraNode->SetPosition({4, 1.6f, -6});
+    container.BindInstance<Engine::Camera>(cameraNode->AddComponent<Engine::Camera>());
+    EnemyWarningController* warning = AddWarnedEnemy("Rifleman", true, "Badge");
+    warning->GetNode().SetPosition({0, 0, 10});
+    warning->GetNode().SetEulerAngles({0, 180, 0});
+    Engine::Node* badge = warning->GetNode().Find("Badge");
+    auto* fill = badge->Find("Fill")->GetComponent<Engine::MeshRenderer>();
+
+    IdleFor(1, 0.2f);
+    EXPECT_FALSE(badge->ActiveSelf()) << "hidden while the player acts";
+    IdleFor(3, 1.5f);
+    ASSERT_TRUE(badge->ActiveSelf());
+    EXPECT_TRUE(fill->Enabled());
+    const float filled = fill->GetMaterial().GetFloat(Engine::Material::Scale);
+    EXPECT_GT(filled, 0.2f);
+    EXPECT_LT(filled, 1);
+    const Engine::Vector3 toCamera = (cameraNode->Position() - badge->Position()).Normalized();
+    EXPECT_GT(Engine::Vector3::Dot(badge->Forward(), toCamera), 0.999f) << "its face turned to the camera";
+
+    IdleFor(0, 0.1f);
+    EXPECT_FALSE(badge->ActiveSelf());
+    EXPECT_EQ(fill->GetMaterial().GetFloat(Engine::Material::Scale), 0) << "empty again for the next warning";
+}
+
+// A sign authored as the enemy's own node would hide the enemy with it: it is refused, loudly.
+TEST_F(EnemyWarningTest, ABadgeThatHoldsTheEnemyIsRefused) {
+    Engine::Log::SetEcho(false);
+    Engine::Log::Clear();
+    EnemyWarningController* warning = AddWarnedEnemy("Rifleman", true, "@");
+    IdleFor(1, 0.2f);
+    EXPECT_TRUE(warning->GetNode().ActiveSelf()) << "the enemy stays in play";
+    const std::vector<std::string> lines = Engine::Log::RecentDiagnostics(Engine::Log::RingCapacity);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("_warningSign"), std::string::npos) << lines.back();
+    Engine::Log::SetEcho(true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Haptics.h"
 #include "hook/HookTestSupport.h"
 
 namespace {
@@ -66,6 +67,41 @@ TEST_F(PlayerControllerTest, DeathClearsTheHandsTriggersFailsTheLevelOnceAndIgno
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(reported.size(), 1u) << "a dead player's health does not change";
     EXPECT_EQ(animator->TriggerCount("dead"), 1);
+}
+
+// A hit that hurts is felt and announced once, with its damage; one that changes nothing is not.
+TEST_F(PlayerControllerTest, AHurtingHitPulsesAndIsAnnouncedOnce) {
+    struct Case {
+        const char* Name;
+        float Start;
+        float Damage;
+        bool DeadBefore;
+        std::vector<std::string> Pulses;
+        std::vector<float> Announced;
+    };
+    const Case cases[] = {
+        {"survived", 100, 20, false, {"medium"}, {20}},
+        {"lethal", 30, 45, false, {"heavy"}, {45}},
+        {"harmless", 100, 0, false, {}, {}},
+        {"already dead", 0, 20, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        player->Revive();
+        player->Health = c.Start;
+        player->IsDead = c.DeadBefore;
+        std::vector<float> announced;
+        const auto id = player->OnPlayerHit.Subscribe([&announced](float damage) { announced.push_back(damage); });
+        Engine::Haptics::SetEnabled(true);
+        Engine::Haptics::TakeRecent();
+        player->Kill(c.Damage);
+        std::vector<std::string> pulses;
+        for (Engine::HapticPulse pulse : Engine::Haptics::TakeRecent()) pulses.emplace_back(Engine::HapticPulseName(pulse));
+        EXPECT_EQ(pulses, c.Pulses);
+        EXPECT_EQ(announced, c.Announced);
+        player->OnPlayerHit.Unsubscribe(id);
+    }
+    Engine::Haptics::Reset();
 }
 
 TEST_F(PlayerControllerTest, ReviveRestoresAHundredWhateverTheStartingHealth) {

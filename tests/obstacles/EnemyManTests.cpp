@@ -19,7 +19,9 @@
 #include "hook/CollisionHelper.h"
 #include "hook/EnemyWarningController.h"
 #include "hook/SimplePath.h"
+#include "engine/render/Camera.h"
 #include "obstacles/RiflemanFixture.h"
+#include "support/AllocationCounter.h"
 #include "startup/BNUtils.h"
 
 namespace {
@@ -333,7 +335,7 @@ TEST_F(EnemyManTest, AuthoredPrefabLoadsWiredForPlay) {
     EXPECT_NEAR(capsule->Center().y, 0.9f, 0.1f);
     EXPECT_NE(root->GetComponent<Game::UI::Models::EnemyWarningController>(), nullptr);
     ASSERT_NE(root->Find("WarningSign"), nullptr);
-    EXPECT_NE(root->Find("WarningSign")->GetComponent<Engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(root->Find("WarningSign")->GetComponentInChildren<Engine::MeshRenderer>(true), nullptr);
     ASSERT_NE(root->Find("Model"), nullptr);
     ASSERT_NE(root->Find("Rifle"), nullptr);
     auto* rifle = root->Find("Rifle")->GetComponent<Game::Weapons::RiffleWeapon>();
@@ -356,7 +358,7 @@ TEST_F(EnemyManTest, AuthoredPrefabLoadsWiredForPlay) {
     EXPECT_NE(pelvis->GetComponent<Helpers::Collision::CollisionHelper>(), nullptr) << "the main bone relays its contacts";
     EXPECT_LT(root->Forward().z, -0.9f) << "it faces the player, so an entry walk keeps it facing ahead";
     Frames(1);
-    EXPECT_FALSE(root->Find("WarningSign")->GetComponent<Engine::MeshRenderer>()->Enabled()) << "hidden at start";
+    EXPECT_FALSE(root->Find("WarningSign")->ActiveInHierarchy()) << "hidden at start";
 
     enemy->Fire();
     Seconds(0.6f);
@@ -376,6 +378,65 @@ TEST_F(EnemyManTest, AuthoredPrefabLoadsWiredForPlay) {
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_EQ(ragdoll->State(), Engine::RagdollState::Dead);
     Frames(30);
+}
+
+// The shipped rifleman shows his shot coming: he lifts the rifle to his shoulder during the wind-up, and
+// the muzzle lights for a moment when the bullet leaves.
+TEST_F(EnemyManTest, TheShippedRiflemanAimsBeforeTheShotAndFlashesWithIt) {
+    std::string error;
+    std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
+    ASSERT_TRUE(built) << error;
+    Engine::Node* root = wave->GetNode().AddChild(std::move(built));
+    root->SetPosition({0, 0, 10});
+    auto* enemy = root->GetComponent<EnemyMan>();
+    wave->AllObstacles.emplace_back(enemy);
+    enemy->Initialize();
+    enemy->WaveStart();
+    Frames(2);
+    Engine::Node* rifle = root->Find("Rifle");
+    Engine::Node* flash = root->Find("Rifle/Flash");
+    ASSERT_NE(flash, nullptr);
+    const float restHeight = rifle->Position().y;
+    EXPECT_FALSE(flash->ActiveInHierarchy()) << "dark until a shot";
+
+    enemy->Fire();
+    Seconds(0.35f);
+    EXPECT_GT(rifle->Position().y, restHeight + 0.1f) << "raised to the shoulder while he aims";
+    EXPECT_FALSE(flash->ActiveInHierarchy()) << "no flash before the bullet leaves";
+    EXPECT_TRUE(Bullets().empty());
+
+    Seconds(0.2f);
+    ASSERT_EQ(Bullets().size(), 1u);
+    EXPECT_TRUE(flash->ActiveInHierarchy()) << "the muzzle lights with the shot";
+    Seconds(0.1f);
+    EXPECT_FALSE(flash->ActiveInHierarchy()) << "a flash, not a lamp";
+    Seconds(1.0f);
+    EXPECT_NEAR(rifle->Position().y, restHeight, 0.03f) << "lowered again once the shot is over";
+}
+
+// A shipped rifleman whose warning grows keeps his badge turned to the camera and his rifle in his
+// hands every frame without allocating.
+TEST_F(EnemyManTest, AWarningRiflemanAllocatesNothingPerFrame) {
+    if (!Testing::AllocationCountingWorks()) GTEST_SKIP() << "allocations are not counted in this build";
+    Engine::Node* cameraNode = world.ActiveScene().CreateNode("Camera");
+    cameraNode->SetPosition({0, 1.6f, 0});
+    container.BindInstance<Engine::Camera>(cameraNode->AddComponent<Engine::Camera>());
+    std::string error;
+    std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
+    ASSERT_TRUE(built) << error;
+    Engine::Node* root = wave->GetNode().AddChild(std::move(built));
+    root->SetPosition({1, 0, 10});
+    auto* enemy = root->GetComponent<EnemyMan>();
+    wave->AllObstacles.emplace_back(enemy);
+    enemy->Initialize();
+    enemy->WaveStart();
+    player->_trackPlayerIdleTime = true;
+    player->PlayerIdleTimer = 3.1f;
+    Frames(3);
+    ASSERT_TRUE(root->Find("WarningSign")->ActiveSelf());
+    const long long before = Testing::AllocationCount.load();
+    Frames(60);
+    EXPECT_EQ(Testing::AllocationCount.load() - before, 0);
 }
 
 }  // namespace

@@ -581,7 +581,7 @@ TEST(ShippedControllersTest, LoadWithoutErrorsAndReachEveryState) {
     Engine::Log::SetEcho(false);
     const ShippedCase cases[] = {
         {"Hand",
-         {"Palm", "Thumb", "Fingers"},
+         {"Palm", "Thumb", "Fingers", "Cuff", "HookController"},
          {"idle", "shoot", "pull", "hold", "run", "market_pose", "dead"}},
         {"Rifleman",
          {"Skins/Pelvis/Chest/Head", "Skins/Pelvis/Chest/UpperArmL/LowerArmL", "Skins/Pelvis/Chest/UpperArmR/LowerArmR",
@@ -623,7 +623,7 @@ TEST(ShippedControllersTest, GameTriggersAndBoolsReachTheirStates) {
     };
     const Case cases[] = {
         {"Hand",
-         {"Palm", "Thumb", "Fingers"},
+         {"Palm", "Thumb", "Fingers", "Cuff", "HookController"},
          {{"run", nullptr, false, "run"},
           {"idle", nullptr, false, "idle"},
           {"shoot", nullptr, false, "shoot"},
