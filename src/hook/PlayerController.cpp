@@ -15,17 +15,6 @@
 
 namespace Game::Controllers {
 
-namespace {
-
-// Camera kick call site: the camera controller grows a Kick() of its own; until it has one this
-// compiles to nothing, so the hit feedback does not wait for it.
-template <class Camera>
-void KickCamera(Camera& camera) {
-    if constexpr (requires { camera.Kick(); }) camera.Kick();
-}
-
-}  // namespace
-
 void PlayerController::Initialize(Game::Hook::HookController* hookController, Game::Managers::LevelManager* levelManager,
                                   PlayerCameraController* playerCameraController) {
     _hookController = hookController;
@@ -98,7 +87,7 @@ void PlayerController::Kill(float damage) {
 void PlayerController::FeelHit(float damage) {
     Engine::Haptics::Play(IsDead ? Engine::HapticPulse::Heavy : Engine::HapticPulse::Medium);
     // The dead pose takes the camera over, so only a hit the player survives kicks it.
-    if (!IsDead && _playerCameraController) KickCamera(*_playerCameraController);
+    if (!IsDead && _playerCameraController) _playerCameraController->Kick();
     OnPlayerHit.Invoke(damage);
 }
 
