@@ -24,6 +24,7 @@
 #include "obstacles/ImpactRule.h"
 #include "obstacles/ObstacleLayers.h"
 #include "obstacles/RagdollDeath.h"
+#include "obstacles/RagdollTumble.h"
 #include "obstacles/WeaponBase.h"
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
@@ -109,6 +110,9 @@ void EnemyMan::Throw(Engine::Vector3 force) {
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
     ObstacleBase::Throw(force * 0.5f);
+    // The body goes limp with the throw: no stiff pose in the air, and it flies on through whatever
+    // it meets first (his death there changes how the bones move no more than the throw did).
+    Game::Obstacles::RagdollTumble::Apply(_ragdoll, force * 0.5f);
     // The connected neighbours hang under this node; each flies on its own from here.
     std::vector<EnemyMan*> connected;
     GetNode().GetComponentsInChildren<EnemyMan>(connected, true);

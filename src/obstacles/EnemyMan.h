@@ -26,7 +26,8 @@ namespace Game::Enemy {
 
 /// The plainest armed enemy and the template of the other ragdoll enemies. Ready after Initialize,
 /// live from WaveStart (walking StartPath, if it has one, from 0.5 s to 3.5 s after it), hooked or
-/// connected (kinematic, on layer "Hooked", blinking; a walk still running ends there), thrown (half the swipe, capsule shortened), dead
+/// connected (kinematic, on layer "Hooked", blinking; a walk still running ends there), thrown (half the
+/// swipe, capsule shortened, the ragdoll limp and tumbling), dead
 /// (layer "Character", ragdoll dead, collider off). A hard impact on its own body or on the ragdoll's
 /// main bone kills it and what it hit; a blast kills it and slides it away.
 class EnemyMan : public ArmedEnemy {
@@ -70,8 +71,9 @@ public:
     void Hooked(Game::Hook::Hook* hook) override;
     /// Hangs on `originObject`: the entry walk ends, re-parented to it and moved ConnectDistance from it.
     void ConnectToHook(Engine::Node* originObject) override;
-    /// Lets go of the hook, takes half of `force`, and releases the connected riflemen into the level
-    /// with the full `force` each (which they halve in turn).
+    /// Lets go of the hook, takes half of `force` (the root body, and the ragdoll, which goes limp and
+    /// tumbles from here on), and releases the connected riflemen into the level with the full `force`
+    /// each (which they halve in turn).
     void Throw(Engine::Vector3 force) override;
     /// Once: collider off, layer "Character", entry walk stopped, death sound and report, ragdoll
     /// active and dead, death particle, blink off; a rifleman that dies on the rope drops into the level.

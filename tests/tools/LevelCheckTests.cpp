@@ -93,7 +93,7 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
          }},
         {"a multi-hook pair within reach of each other",
          [](json& l) {
-             Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10.5};
+             Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10};
              Override(Child(l, 0, 0), "MultipleHook", true);
              Override(Child(l, 0, 1), "MultipleHook", true);
          }},
@@ -104,6 +104,8 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
              Wave(l, 1)["children"].push_back(Path("Walk", {{1, 24.5}, {1, 22}}));
          }},
         {"three waves, each run path starting where the last one ended", [](json& l) { AddThirdWave(l, 12); }},
+        {"riflemen a throw apart, level with each other", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.5, 0, 10}; }},
+        {"riflemen at two depths, out of a throw's reach", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.4, 0, 11.5}; }},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
@@ -163,6 +165,16 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
         {"riflemen within the hook's reach that are not one multi-hook group",
          [](json& l) { Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10}; }, "Wave_0/Rifleman_A: MultipleHook: ",
          "Rifleman_B stands 1.2 from it"},
+        {"riflemen within a throw of each other at two depths",
+         [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1, 0, 11}; }, "Wave_0/Rifleman_A: transform: ",
+         "Rifleman_B stands 2.69 from it and 1 further: within a throw's reach (3) the two must stand level"},
+        {"a walker that ends its walk within a throw of a rifleman but nearer",
+         [](json& l) {
+             Wave(l, 1)["children"].push_back(Rifleman("Rifleman_W", 6, 26));
+             Override(Wave(l, 1)["children"].back(), "StartPath", "@Wave_1/Walk");
+             Wave(l, 1)["children"].push_back(Path("Walk", {{6, 26}, {2.5, 21.5}}));
+         },
+         "Wave_1/Rifleman_C: transform: ", "Rifleman_W stands 2.55 from it and 0.5 nearer"},
         {"a multi-hook rifleman with nobody in reach", [](json& l) { Override(Child(l, 1, 0), "MultipleHook", true); },
          "Wave_1/Rifleman_C: MultipleHook: ", "no rifleman of Wave_1 stands within the hook's reach"},
     };

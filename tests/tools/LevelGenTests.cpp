@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -137,8 +138,9 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
 
 double Distance(const Spot& a, const Spot& b) { return std::hypot(a.X - b.X, a.Z - b.Z); }
 
-/// Every formation of every size that lays out at all keeps the rules the hook and the camera need.
-TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
+/// Every formation of every size that lays out at all keeps the rules the hook, the fling and the camera
+/// need.
+TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartNeighboursLevelAndAllInView) {
     const std::vector<std::vector<int>> groupings = {{}, {2}, {3}, {2, 2}, {3, 2}, {3, 3}, {2, 2, 2}};
     const Formation formations[] = {Formation::Single, Formation::Pair, Formation::Line, Formation::Wedge,
                                     Formation::Cluster};
@@ -178,6 +180,9 @@ TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
                                     << name;
                                 for (size_t j = i + 1; j < placed->size(); ++j) {
                                     const Placement& other = (*placed)[j];
+                                    if (Distance(one.Stand, other.Stand) <= StreetRules::ThrowReach) {
+                                        EXPECT_DOUBLE_EQ(one.Stand.Z, other.Stand.Z) << name << ": within a throw, level";
+                                    }
                                     if (one.Group >= 0 && one.Group == other.Group) {
                                         EXPECT_LE(Distance(one.Stand, other.Stand), StreetRules::MultiHookReach) << name;
                                         continue;
@@ -201,6 +206,14 @@ TEST(LevelGen, EveryLayoutKeepsGroupsInReachOthersApartAndAllInView) {
                                 EXPECT_GE(lastLeg, 0.2 * walk) << name;
                             }
                             EXPECT_EQ(walkers, walkIn) << name;
+                            if (shape == Formation::Pair || shape == Formation::Line) {
+                                // One row, each rifleman a throw from the next across the street.
+                                std::vector<Spot> row;
+                                for (const Placement& one : *placed) row.push_back(one.Stand);
+                                std::sort(row.begin(), row.end(), [](const Spot& a, const Spot& b) { return a.X < b.X; });
+                                for (size_t i = 1; i < row.size(); ++i)
+                                    EXPECT_LE(Distance(row[i - 1], row[i]), StreetRules::ThrowReach) << name;
+                            }
                         }
             }
         EXPECT_GT(laidOut, 0) << FormationName(shape) << " never lays out";
@@ -233,7 +246,7 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
          {{{"level", 11},
            {"waves",
             {{{"formation", "wedge"}, {"riflemen", 4}, {"groups", {2}}, {"ahead", 12}, {"next", 15}},
-             {{"formation", "cluster"}, {"riflemen", 6}, {"groups", {3, 2}}, {"walkIn", 1}, {"ahead", 9}, {"next", 11.5}},
+             {{"formation", "cluster"}, {"riflemen", 6}, {"groups", {3, 2}}, {"walkIn", 1}, {"ahead", 10}, {"next", 11.5}},
              {{"formation", "line"}, {"riflemen", 4}, {"walkIn", 2}, {"ahead", 13}, {"next", 16}},
              {{"formation", "pair"}, {"riflemen", 3}, {"groups", {2}}, {"walkIn", 1}, {"ahead", 8}}}}},
           {{"level", 12},

@@ -15,6 +15,9 @@ inline constexpr double MinAhead = 8.0;
 inline constexpr double MaxAhead = 16.0;
 /// Hooking a multi-hook rifleman grabs the riflemen within this distance of it (ObstacleBase's radius).
 inline constexpr double MultiHookReach = 2.0;
+/// How far a sideways fling carries a thrown rifleman into the one beside him: riflemen this close
+/// stand at one depth, or the body flies past in front of or behind the other.
+inline constexpr double ThrowReach = 3.0;
 /// How close a run path's first point must be to where the player stands.
 inline constexpr double StandTolerance = 0.01;
 /// The first level id whose player has a second rope: groups of three are fair from here on.

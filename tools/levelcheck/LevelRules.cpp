@@ -148,6 +148,7 @@ private:
             riflemen.push_back({enemy, enemy->GetNode().Name(), at});
         }
         CheckGroups(riflemen, wave);
+        CheckThrowReach(riflemen);
     }
 
     void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {
@@ -183,6 +184,26 @@ private:
                 Add(where, "MultipleHook", "true, but no rifleman of " + Where(wave) + " stands within the hook's reach");
         }
     }
+
+    /// A sideways fling carries a man along his own depth: one standing within its reach must stand
+    /// level with him, or the body flies past in front of or behind him. Reported once per pair.
+    void CheckThrowReach(const std::vector<Rifleman>& riflemen) {
+        for (size_t i = 0; i < riflemen.size(); ++i)
+            for (size_t j = i + 1; j < riflemen.size(); ++j) {
+                const Rifleman& one = riflemen[i];
+                const Rifleman& other = riflemen[j];
+                const float distance = Vector3::Distance(one.Stand, other.Stand);
+                const float deeper = other.Stand.z - one.Stand.z;
+                if (distance > StreetRules::ThrowReach || std::abs(deeper) <= DepthTolerance) continue;
+                Add(Where(one.Enemy->GetNode()), "transform",
+                    other.Name + " stands " + Number(distance) + " from it and " + Number(std::abs(deeper)) +
+                        (deeper > 0 ? " further" : " nearer") + ": within a throw's reach (" +
+                        Number(StreetRules::ThrowReach) + ") the two must stand level, or a fling at one passes the other by");
+            }
+    }
+
+    /// Two stands this close in depth are level (the files carry two decimals).
+    static constexpr float DepthTolerance = 0.001f;
 
     const Engine::Node& _root;
     std::vector<std::string> _problems;

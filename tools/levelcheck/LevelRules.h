@@ -19,7 +19,9 @@ namespace Tools::LevelCheck {
 /// - riflemen stand on the road, 8..16 ahead of their wave's stand point (a walker: where its entry
 ///   path ends; it starts within the sidewalks and ahead too);
 /// - riflemen within the hook's reach of each other are all MultipleHook, and a MultipleHook rifleman
-///   has such a neighbour.
+///   has such a neighbour;
+/// - riflemen within a sideways throw's reach of each other (StreetRules::ThrowReach) stand at one
+///   depth, so a fling at one meets the other.
 /// Each problem is one "<where>: <field>: <what is wrong>", where is a node path below the root
 /// ("Wave_1/Rifleman_1_2") or "Level" for the level as a whole.
 class LevelRules {

@@ -26,11 +26,11 @@ struct Slot {
     }
 };
 
-/// Members of a group stand well inside the hook's reach of each other (every pair, so hooking any one
-/// grabs all); the third stands behind the gap between the first two.
+/// Members of a group stand side by side at one depth, well inside the hook's reach of each other
+/// (every pair, so hooking any one grabs all), and a flung neighbour meets them square on.
 std::vector<Spot> MemberOffsets(int size) {
-    if (size == 2) return {{-0.6, 0}, {0.6, 0.4}};
-    if (size == 3) return {{-0.7, 0}, {0.7, 0}, {0, 1.0}};
+    if (size == 2) return {{-0.6, 0}, {0.6, 0}};
+    if (size == 3) return {{-0.9, 0}, {0, 0}, {0.9, 0}};
     return {{0, 0}};
 }
 
@@ -82,7 +82,7 @@ void SpreadCluster(std::vector<Slot>& slots) {
 }
 
 /// The tip in front, then the places alternate left and right, one rank further back and further out
-/// on their side each time.
+/// on their side each time; the two places of a rank stand side by side, a throw apart.
 void SpreadWedge(std::vector<Slot>& slots) {
     double sideX[2] = {0, 0};
     double sideHalf[2] = {slots[0].HalfWidth(), slots[0].HalfWidth()};
@@ -91,7 +91,10 @@ void SpreadWedge(std::vector<Slot>& slots) {
     for (size_t k = 1; k < slots.size(); ++k) {
         const int side = k % 2 == 1 ? 0 : 1;
         const double direction = side == 0 ? -1 : 1;
-        const double step = sideHalf[side] + FormationLayout::WedgeStep + slots[k].HalfWidth();
+        // The first rank's places share the row's gap between them, and stay out of the line of sight
+        // past a wide tip; later ranks step out from the place before them on their side.
+        const double firstRank = std::max(FormationLayout::WedgeStep, sideHalf[side] + FormationLayout::SightGap);
+        const double step = (k <= 2 ? firstRank : sideHalf[side] + FormationLayout::WedgeStep) + slots[k].HalfWidth();
         sideX[side] += step;
         sideHalf[side] = slots[k].HalfWidth();
         slots[k].Centre.X = direction * sideX[side];
@@ -99,11 +102,15 @@ void SpreadWedge(std::vector<Slot>& slots) {
     }
 }
 
-/// Whether two riflemen of different places keep their distance and do not hide one another.
+/// Whether two riflemen of different places keep their distance and do not hide one another, and
+/// whether one at another depth stands beyond a sideways throw's reach (a man flung along his row
+/// would pass a nearer one by).
 bool KeepApart(const Spot& a, const Spot& b) {
     const double dx = a.X - b.X, dz = a.Z - b.Z;
-    if (std::hypot(dx, dz) < FormationLayout::MinApart) return false;
-    return std::abs(dx) >= FormationLayout::SightGap || std::abs(dz) < 1e-9;
+    const double apart = std::hypot(dx, dz);
+    if (apart < FormationLayout::MinApart) return false;
+    if (std::abs(dz) < 1e-9) return true;
+    return std::abs(dx) >= FormationLayout::SightGap && apart > StreetRules::ThrowReach;
 }
 
 Spot MemberSpot(const Slot& slot, const Spot& offset) { return {slot.Centre.X + offset.X, slot.Centre.Z + offset.Z}; }
@@ -169,9 +176,7 @@ std::optional<std::vector<Placement>> FormationLayout::Lay(const WaveDescription
         case Formation::Cluster: SpreadCluster(slots); break;
         case Formation::Wedge: SpreadWedge(slots); break;
     }
-    bool apart = StepRowsBack(slots);
-    // The pair's second rifleman stands half a row back, so the two are not a flat line.
-    if (wave.Shape == Formation::Pair) slots[1].Centre.Z = RowStep / 2;
+    const bool apart = StepRowsBack(slots);
     if (!apart || !RowsKeepApart(slots, count)) {
         error = wave.Pointer + ": the " + FormationName(wave.Shape) + "'s places cannot keep their distance";
         return std::nullopt;

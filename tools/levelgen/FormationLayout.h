@@ -27,16 +27,21 @@ struct Placement {
     Spot WalkTurn;
 };
 
-/// Lays a wave out as places (a group or a lone rifleman each). Groups take the front, central places
-/// and walkers the rearmost, outermost ones. Riflemen of different places stand at least MinApart from
-/// each other and never straight behind one another, so a hook's reach and a tap's ray find exactly
-/// the rifleman (or group) aimed at. Deterministic: the same wave gives the same places.
+/// Lays a wave out as places (a group or a lone rifleman each) in rows across the street. Groups take
+/// the front, central places and walkers the rearmost, outermost ones. Riflemen of different places
+/// stand at least MinApart from each other and never straight behind one another, so a hook's reach
+/// and a tap's ray find exactly the rifleman (or group) aimed at. A row's riflemen share one depth and
+/// stand a sideways throw apart (RowGap), and those of different rows are further apart than a throw
+/// reaches: whoever stands within a throw of a man stands level with him, where a fling along the row
+/// meets him. Deterministic: the same wave gives the same places.
 class FormationLayout {
 public:
-    /// Sideways room between neighbouring places in a row, and the wedge's sideways step per rank.
+    /// Sideways room between neighbouring places in a row (within StreetRules::ThrowReach), and the
+    /// wedge's sideways step per rank: half a row's gap, so a rank's two places are a row's gap apart.
     static constexpr double RowGap = 2.6;
-    static constexpr double WedgeStep = 1.9;
-    /// Depth between rows, grown in DepthNudge steps until the rows keep their distance.
+    static constexpr double WedgeStep = RowGap / 2;
+    /// Depth between rows, grown in DepthNudge steps until the rows keep their distance (beyond a
+    /// throw's reach of each other, unless far apart across the street).
     static constexpr double RowStep = 1.6;
     static constexpr double DepthNudge = 0.2;
     /// Riflemen of different places: at least this far apart, and at least SightGap apart across the

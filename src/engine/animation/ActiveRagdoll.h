@@ -26,7 +26,8 @@ enum class RagdollState { Alive, Dead, Frozen };
 ///                            up" whatever the mode, so a blast death that leaves the mode Kinematic
 ///                            still falls;
 ///   Active, Alive         -> Muscled: dynamic bones pulled toward the animated pose (they react to hits);
-///                            the character root stays where game code puts it;
+///                            the character root stays where game code puts it. At muscle strength 0
+///                            nothing pulls them: a live body gone loose, as a flung one tumbles;
 ///   Kinematic, Alive      -> Animated: kinematic bones follow the animator's pose.
 /// Bone colliders sit on "Ignore Raycast" from Start on, alive or dead, so a tap ray finds the
 /// character's own capsule and never a limb, and a body on the floor cannot be hooked again by an arm.

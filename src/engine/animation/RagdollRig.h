@@ -68,7 +68,8 @@ public:
     /// Switches at once; see the type comment for what never changes with it.
     void SetDrive(RagdollDrive drive);
 
-    /// 0..1: the share of the gap to the animated pose's velocity that Muscled closes each step.
+    /// 0..1: the share of the gap to the animated pose's velocity that Muscled closes each step. At 0
+    /// nothing holds the bones: they hang loose under gravity while the character root stays the game's.
     float MuscleStrength() const { return _muscleStrength; }
     void SetMuscleStrength(float strength) { _muscleStrength = Mathf::Clamp01(strength); }
 
