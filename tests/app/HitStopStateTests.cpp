@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<App::Automation> automation;
 };
 
-TEST_F(HitStopStateTest, AFlingKillHoldsStateTimeForThreeFramesWhileFramesCountOn) {
+TEST_F(HitStopStateTest, AFlingKillHoldsStateTimeWhileFramesCountOn) {
     Send(R"({"cmd":"wait","seconds":1.5})");
     ASSERT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"], true);
     Send(R"({"cmd":"wait","seconds":0.5})");
@@ -69,11 +69,14 @@ TEST_F(HitStopStateTest, AFlingKillHoldsStateTimeForThreeFramesWhileFramesCountO
         state = State();
     }
     ASSERT_LT(LivingEnemies(state), before) << "the fling kills";
-    EXPECT_NE(state["haptics"].dump().find("medium"), std::string::npos) << state["haptics"].dump();
+    // The thrown man often takes his neighbour with him: a double kill pulses heavy and holds longer
+    // (80 ms: four whole frames of 1/60 s) than a single one (50 ms: three).
+    const bool multiKill = before - LivingEnemies(state) >= 2;
+    EXPECT_NE(state["haptics"].dump().find(multiKill ? "heavy" : "medium"), std::string::npos) << state["haptics"].dump();
     const double killedAt = state["time"].get<double>();
     const int64_t killFrame = state["frame"].get<int64_t>();
-    // A second kill meanwhile would only make the hold longer.
-    for (int held = 1; held <= 3; ++held) {
+    const int heldFrames = multiKill ? 4 : 3;
+    for (int held = 1; held <= heldFrames; ++held) {
         Send(R"({"cmd":"step","frames":1})");
         state = State();
         EXPECT_EQ(state["frame"].get<int64_t>(), killFrame + held);
