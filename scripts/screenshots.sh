@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots: each script in tools/screenshots/ plays a seeded level in the real
+# window (invisible, SDL's offscreen driver) at 540 x 960 and saves its frames into the output folder.
+# Usage: scripts/screenshots.sh [BINARY] [OUTPUT]   (defaults: build/release/grapnel docs/screenshots)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+binary=$(realpath "${1:-$root/build/release/grapnel}")
+output=$(realpath -m "${2:-$root/docs/screenshots}")
+mkdir -p "$output"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# script  level  extra options
+shots=(
+  "menu       1"
+  "first-hook 1"
+  "fling-kill 2"
+  "danger     2"
+  "success    1"
+)
+for shot in "${shots[@]}"; do
+  read -r name level <<<"$shot"
+  data="$scratch/$name"
+  mkdir -p "$data"
+  echo "screenshots: $name (level $level)"
+  (cd "$output" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --script "$root/tools/screenshots/$name.txt" \
+      --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --level "$level" --size 540x960 >/dev/null 2>"$data/log") ||
+    { echo "screenshots: $name failed:"; tail -n 20 "$data/log"; exit 1; }
+done
+ls "$output"
