@@ -211,9 +211,10 @@ in vec4 vShape;
 in vec4 vStyle;
 in vec4 vColor;
 out vec4 fragColor;
-const vec2 Rim[12] = vec2[12](vec2(1.0, 0.0), vec2(0.866, 0.5), vec2(0.5, 0.866), vec2(0.0, 1.0),
-                              vec2(-0.5, 0.866), vec2(-0.866, 0.5), vec2(-1.0, 0.0), vec2(-0.866, -0.5),
-                              vec2(-0.5, -0.866), vec2(0.0, -1.0), vec2(0.5, -0.866), vec2(0.866, -0.5));
+const vec2 Rim[16] = vec2[16](vec2(1.0, 0.0), vec2(0.9239, 0.3827), vec2(0.7071, 0.7071), vec2(0.3827, 0.9239),
+                              vec2(0.0, 1.0), vec2(-0.3827, 0.9239), vec2(-0.7071, 0.7071), vec2(-0.9239, 0.3827),
+                              vec2(-1.0, 0.0), vec2(-0.9239, -0.3827), vec2(-0.7071, -0.7071), vec2(-0.3827, -0.9239),
+                              vec2(0.0, -1.0), vec2(0.3827, -0.9239), vec2(0.7071, -0.7071), vec2(0.9239, -0.3827));
 void main() {
     float coverage;
     if (vStyle.y < 0.5) {
@@ -225,10 +226,8 @@ void main() {
     } else if (vStyle.y < 1.5) {
         coverage = texture(uAtlas, vUv).r;
         if (vStyle.w > 0.0) {
-            for (int i = 0; i < 12; ++i) {
-                coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
-                coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * (0.5 * vStyle.w)).r);
-            }
+            for (int i = 0; i < 16; ++i) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
+            for (int i = 0; i < 16; i += 2) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * (0.5 * vStyle.w)).r);
         }
     } else {
         float outside = (0.5 - texture(uAtlas, vUv).r) * vStyle.z - vStyle.w;

@@ -20,13 +20,15 @@ class TrueTypeFont;
 /// of the one shared image: every text and every shape of the UI then draws from one texture, in one
 /// draw call. Sizes above the largest bucket are scaled up from it. When the image is full the
 /// nearest bucket already baked stands in, and the shortage is logged once. Glyphs lie `Padding`
-/// pixels apart, so an outline drawn by widening a glyph by up to MaxDilation texels never picks up
-/// its neighbour. The bottom row of cells holds the vector icons (UiIcons), drawn at construction.
+/// pixels apart, so an outline drawn by widening a glyph by up to MaxDilation texels, whose quad
+/// reaches one texel further and whose taps reach MaxDilation beyond that, never picks up its
+/// neighbour. The bottom row of cells holds the vector icons (UiIcons), drawn at construction.
 class GlyphAtlas {
 public:
     static constexpr int Size = 2048;
-    static constexpr int Padding = 6;
-    static constexpr float MaxDilation = Padding - 1;
+    static constexpr int Padding = 12;
+    static constexpr float MaxDilation = 5;
+    static_assert(2 * MaxDilation + 1 < Padding, "an outline's taps must stop short of the next glyph");
     /// Pixel sizes glyphs are baked at.
     static constexpr std::array<int, 19> Buckets = {10, 12, 14, 16, 18, 20, 22, 24, 28, 32,
                                                     36, 40, 44, 48, 56, 64, 72, 80, 96};

@@ -367,7 +367,10 @@ void UiBatch::AddGlyphs(const UI::Text& text, const GlyphPass& pass, float group
         // The widening in atlas texels, held to the room between glyphs, and what it is on screen.
         const float texels = bucketY > 0 ? std::min(pass.DilatePixels / bucketY, GlyphAtlas::MaxDilation) : 0;
         const float grow = texels / static_cast<float>(GlyphAtlas::Size);
-        const float reachX = texels * bucketX, reachY = texels * bucketY;
+        // The quad reaches a texel past the widened edge, so the edge's soft fall-off is not cut.
+        const float margin = texels > 0 ? texels + 1 : 0;
+        const float reachX = margin * bucketX, reachY = margin * bucketY;
+        const float reachU = margin / static_cast<float>(GlyphAtlas::Size);
         const std::string_view piece = text.RunText(run);
         for (size_t at = 0; at < piece.size();) {
             const uint32_t codepoint = TrueTypeFont::NextCodepoint(piece, at);
@@ -382,7 +385,7 @@ void UiBatch::AddGlyphs(const UI::Text& text, const GlyphPass& pass, float group
                 if (glyph.HasBox()) {
                     const float x0 = penX + glyph.X0 * bucketX - reachX, x1 = penX + glyph.X1 * bucketX + reachX;
                     const float top = baseline - glyph.Y0 * bucketY + reachY, bottom = baseline - glyph.Y1 * bucketY - reachY;
-                    const float u0 = glyph.U0 - grow, u1 = glyph.U1 + grow, v0 = glyph.V0 - grow, v1 = glyph.V1 + grow;
+                    const float u0 = glyph.U0 - reachU, u1 = glyph.U1 + reachU, v0 = glyph.V0 - reachU, v1 = glyph.V1 + reachU;
                     const UiVertex corners[4] = {
                         {x0, bottom, u0, v1, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
                         {x1, bottom, u1, v1, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
