@@ -35,7 +35,8 @@ inline const EnumNames IconNames{IconNameList, 9};
 /// `shadowSoftness`. With an `icon` the image is that vector icon instead, fitted square in the
 /// rectangle and placed by the pivot; the border then outlines the icon. A `shine` image is a soft
 /// slanted band of light that only shows where it lies over its parent's image, cut to the parent's
-/// rounded outline (ButtonSlideAnim slides one across a button).
+/// rounded outline (ButtonSlideAnim slides one across a button). The colour's alpha is the fill's
+/// alone (a clear image with a border is a hollow outline); canvas groups fade everything.
 class Image final : public Graphic {
 public:
     const std::string& Sprite() const { return _sprite; }

@@ -169,26 +169,31 @@ void UiBatch::AddImage(const UI::Image& image, float groupAlpha, const UI::Butto
     }
     const UI::Rectangle resting = image.DrawRect();
     Color color = image.GetColor();
+    // The colour's alpha is the fill's own: a clear image still shows its border and shadow (a hollow
+    // button). Canvas groups fade all three.
     const float alpha = color.a * groupAlpha;
-    if (resting.width <= 0 || resting.height <= 0 || alpha < InvisibleAlpha) return;
+    const float borderAlpha = image.BorderWidth() > 0 ? image.BorderColor().a * groupAlpha : 0;
+    const float shadowAlpha = image.ShadowColor().a * groupAlpha;
+    if (resting.width <= 0 || resting.height <= 0) return;
+    if (alpha < InvisibleAlpha && borderAlpha < InvisibleAlpha && shadowAlpha < InvisibleAlpha) return;
     if (pressed && &pressed->GetNode() == &image.GetNode()) color = Darker(color, pressed->PressedDarken());
     const UI::Rectangle box = Moved(resting, sink);
 
     if (image.GetIcon() != UI::Icon::None) {
-        AddIcon(image, box, scale, WithAlpha(color, alpha));
+        AddIcon(image, box, scale, WithAlpha(color, alpha), borderAlpha, shadowAlpha);
         return;
     }
 
     const float radius = std::min(image.CornerRadius() * scale, 0.5f * std::min(box.width, box.height));
     // The shadow stays where the resting image casts it: a pressed button sits down onto it.
     const Color shadow = image.ShadowColor();
-    if (shadow.a * alpha >= InvisibleAlpha) {
+    if (shadowAlpha >= InvisibleAlpha) {
         Shape cast;
         cast.Centre = resting.Center() + image.ShadowOffset() * scale;
         cast.Half = {resting.width * 0.5f, resting.height * 0.5f};
         cast.Radius = radius;
         cast.Soft = std::max(1.0f, image.ShadowSoftness() * scale);
-        cast.Top = cast.Bottom = WithAlpha(shadow, shadow.a * alpha);
+        cast.Top = cast.Bottom = WithAlpha(shadow, shadowAlpha);
         const UI::Rectangle reach = Grown({cast.Centre.x - cast.Half.x, cast.Centre.y - cast.Half.y, resting.width,
                                            resting.height},
                                           cast.Soft * 0.5f + 1);
@@ -204,20 +209,22 @@ void UiBatch::AddImage(const UI::Image& image, float groupAlpha, const UI::Butto
     shape.Bottom = WithAlpha(Darker(color, shade), alpha);
 
     const bool radial = image.Type() == UI::ImageType::Filled && image.GetFillMethod() == UI::FillMethod::Radial360;
-    if (radial && image.FillAmount() <= 0) return;
-    if (radial && image.FillAmount() < 1) AddRadial(shape, image);
-    else AddShapeRect(shape, Moved(image.FilledRect(), sink));
+    if (alpha >= InvisibleAlpha && !(radial && image.FillAmount() <= 0)) {
+        if (radial && image.FillAmount() < 1) AddRadial(shape, image);
+        else AddShapeRect(shape, Moved(image.FilledRect(), sink));
+    }
 
     const Color border = image.BorderColor();
-    if (image.BorderWidth() > 0 && border.a * alpha >= InvisibleAlpha) {
+    if (borderAlpha >= InvisibleAlpha) {
         Shape ring = shape;
         ring.Ring = image.BorderWidth() * scale;
-        ring.Top = ring.Bottom = WithAlpha(border, border.a * alpha);
+        ring.Top = ring.Bottom = WithAlpha(border, borderAlpha);
         AddShapeRect(ring, box);
     }
 }
 
-void UiBatch::AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill) {
+void UiBatch::AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill, float borderAlpha,
+                      float shadowAlpha) {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     if (!GlyphAtlas::IconCell(image.GetIcon(), u0, v0, u1, v1)) return;
     // The icon's square, placed in the rectangle the way the pivot divides it.
@@ -242,9 +249,8 @@ void UiBatch::AddIcon(const UI::Image& image, const UI::Rectangle& box, float sc
         };
         for (int index : {0, 1, 2, 0, 2, 3}) _vertices.push_back(corners[index]);
     };
-    const Color shadow = image.ShadowColor();
-    quad(centre + image.ShadowOffset() * scale, outline, WithAlpha(shadow, shadow.a * fill.a));
-    if (outline > 0) quad(centre, outline, WithAlpha(image.BorderColor(), image.BorderColor().a * fill.a));
+    quad(centre + image.ShadowOffset() * scale, outline, WithAlpha(image.ShadowColor(), shadowAlpha));
+    if (outline > 0) quad(centre, outline, WithAlpha(image.BorderColor(), borderAlpha));
     quad(centre, 0, fill);
 }
 

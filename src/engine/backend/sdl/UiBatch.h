@@ -100,7 +100,8 @@ private:
     void AddShapeVertex(const Shape& shape, Vector2 point);
     void AddShapeRect(const Shape& shape, const UI::Rectangle& part);
     void AddRadial(const Shape& shape, const UI::Image& image);
-    void AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill);
+    void AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill, float borderAlpha,
+                 float shadowAlpha);
     void AddShine(const UI::Image& image, Vector2 sink, float groupAlpha);
     void AddGlyphs(const UI::Text& text, const GlyphPass& pass, float groupAlpha);
     void LayOutLines(const UI::Text& text);
