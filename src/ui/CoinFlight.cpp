@@ -18,7 +18,6 @@ namespace Game::UI::Models {
 namespace {
 /// The golden angle spreads the coins' starting points evenly round the source without randomness.
 constexpr float GoldenAngle = 2.39996323f;
-constexpr float ScatterRadius = 45;
 /// How far the curve bows out sideways, as a fraction of the distance flown.
 constexpr float Bow = 0.25f;
 constexpr float LandingScale = 0.7f;

@@ -26,6 +26,8 @@ public:
     static constexpr float FlightDuration = 0.4f;
     /// Between two coins' departures.
     static constexpr float Stagger = 0.045f;
+    /// The coins set off from points this far round the source (reference units), not from one spot.
+    static constexpr float ScatterRadius = 45;
     static constexpr float BounceScale = 1.18f;
     static constexpr float BounceDuration = 0.15f;
 
