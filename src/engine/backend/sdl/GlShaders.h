@@ -201,7 +201,8 @@ void main() {
     // vStyle is (corner radius, kind, soft, grow); see UiVertex. Shapes: the signed distance to the
     // rounded rectangle (vShape: offset from its centre, half size) blurred over `soft` pixels, cut to
     // a ring `grow` wide when that is positive. Glyphs: atlas coverage, widened by `grow` (texture
-    // units) by taking the most of two rings of taps around the point. Icons: an atlas distance field
+    // units) by taking the most of eight taps round the point: the glyphs' strokes are wider than the
+    // gap between two taps, so the ring has no holes, and software GL pays per tap. Icons: an atlas distance field
     // (`soft` scales a field step to pixels) whose edge moves out by `grow` pixels.
     static constexpr const char* OverlayFragment = R"(
 precision highp float;
@@ -211,10 +212,8 @@ in vec4 vShape;
 in vec4 vStyle;
 in vec4 vColor;
 out vec4 fragColor;
-const vec2 Rim[16] = vec2[16](vec2(1.0, 0.0), vec2(0.9239, 0.3827), vec2(0.7071, 0.7071), vec2(0.3827, 0.9239),
-                              vec2(0.0, 1.0), vec2(-0.3827, 0.9239), vec2(-0.7071, 0.7071), vec2(-0.9239, 0.3827),
-                              vec2(-1.0, 0.0), vec2(-0.9239, -0.3827), vec2(-0.7071, -0.7071), vec2(-0.3827, -0.9239),
-                              vec2(0.0, -1.0), vec2(0.3827, -0.9239), vec2(0.7071, -0.7071), vec2(0.9239, -0.3827));
+const vec2 Rim[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
+                            vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
     float coverage;
     if (vStyle.y < 0.5) {
@@ -226,8 +225,7 @@ void main() {
     } else if (vStyle.y < 1.5) {
         coverage = texture(uAtlas, vUv).r;
         if (vStyle.w > 0.0) {
-            for (int i = 0; i < 16; ++i) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
-            for (int i = 0; i < 16; i += 2) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * (0.5 * vStyle.w)).r);
+            for (int i = 0; i < 8; ++i) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
         }
     } else {
         float outside = (0.5 - texture(uAtlas, vUv).r) * vStyle.z - vStyle.w;

@@ -41,16 +41,20 @@ float Polygon(float x, float y, std::span<const Point> points) {
     return inside ? -nearest : nearest;
 }
 
-/// A five-pointed star, point up.
-float Star(float x, float y, float outer, float inner) {
-    Point points[10];
-    for (int i = 0; i < 10; ++i) {
-        const float angle = Pi / 2 + static_cast<float>(i) * Pi / 5;
-        const float radius = i % 2 ? inner : outer;
-        points[i] = {radius * std::cos(angle), radius * std::sin(angle)};
+/// The corners of a five-pointed star, point up, with tips at radius 1 and the inner corners at `inner`.
+struct StarShape {
+    Point Points[10];
+    explicit StarShape(float inner) {
+        for (int i = 0; i < 10; ++i) {
+            const float angle = Pi / 2 + static_cast<float>(i) * Pi / 5;
+            const float radius = i % 2 ? inner : 1.0f;
+            Points[i] = {radius * std::cos(angle), radius * std::sin(angle)};
+        }
     }
-    return Polygon(x, y, points);
-}
+};
+
+/// A star of tip radius `outer` (the shape scaled about its centre).
+float Star(float x, float y, float outer, const StarShape& shape) { return Polygon(x / outer, y / outer, shape.Points) * outer; }
 
 float Gear(float x, float y) {
     // Eight teeth: fold the point into the sector of the nearest tooth, which lies along +x.
@@ -90,7 +94,8 @@ float Play(float x, float y) {
 /// A ring with a star inside: the face of a coin.
 float CoinMark(float x, float y) {
     const float ring = std::fabs(Circle(x, y, 0.68f)) - 0.06f;
-    return std::min(ring, Star(x, y, 0.44f, 0.2f));
+    static const StarShape Face(0.2f / 0.44f);
+    return std::min(ring, Star(x, y, 0.44f, Face));
 }
 
 }  // namespace
@@ -104,7 +109,10 @@ float UiIcons::Distance(UI::Icon icon, float x, float y) {
         case UI::Icon::Magnet: return Magnet(x, y);
         case UI::Icon::MagnetTips: return MagnetTips(x, y);
         case UI::Icon::Play: return Play(x, y);
-        case UI::Icon::Star: return Star(x, y, 0.95f, 0.42f);
+        case UI::Icon::Star: {
+            static const StarShape Shape(0.42f / 0.95f);
+            return Star(x, y, 0.95f, Shape);
+        }
         case UI::Icon::None: break;
     }
     return INFINITY;
