@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libbullet-dev nlohmann-json3-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libbullet-dev nlohmann-json3-dev libepoxy-dev libstb-dev fonts-dejavu-core fonts-quicksand
   xvfb xauth xdotool
 )
 

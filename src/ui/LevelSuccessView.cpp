@@ -16,6 +16,7 @@
 #include "startup/BNUtils.h"
 #include "startup/ConstValues.h"
 #include "startup/UserDataManager.h"
+#include "ui/CoinFlight.h"
 #include "ui/GameView.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UITweens.h"
@@ -164,6 +165,7 @@ bool LevelSuccessView::TakePayout() {
 }
 
 void LevelSuccessView::Pay(int coins) {
+    if (_coinFlight && _userCoinPanel) _coinFlight->Play(*_userCoinPanel);
     if (_userDataManager) _userDataManager->SetMoney(_userDataManager->UserData().Money + coins);
     Helpers::BNUtils::SetLevelId(Helpers::BNUtils::GetLevelId() + 1);
 }
@@ -191,6 +193,7 @@ void LevelSuccessView::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Reference(visitor, "_title", _title);
     Engine::Fields::Reference(visitor, "_earningPanel", _earningPanel);
     Engine::Fields::Reference(visitor, "_ab1Panel", _ab1Panel);
+    Engine::Fields::Reference(visitor, "_coinFlight", _coinFlight);
 }
 
 }  // namespace Game::UI::Views

@@ -17,8 +17,9 @@ namespace Game::User {
 class UserDataManager;
 }
 namespace Game::UI::Models {
+class CoinFlight;
 class UserCoinPanel;
-}
+}  // namespace Game::UI::Models
 
 namespace Game::UI::Views {
 
@@ -33,6 +34,8 @@ namespace Game::UI::Views {
 /// in `_ab1Panel` starts when the opening is set up.
 /// Close: the same elements shrink in the same order (OutBack), the no-thanks button over 0.2 after
 /// 3·ts; then the screen hides and `onComplete` runs. With ts = 0 only the no-thanks shrink takes time.
+/// A payout hands the counter to `_coinFlight` (optional, set in the layout), which keeps it on screen
+/// after the screen has gone and flies coins into it while it counts.
 class LevelSuccessView : public ViewBase {
 public:
     static constexpr int LevelReward = 200;
@@ -68,7 +71,7 @@ public:
     bool TakePayout();
     /// Whether a control has paid during this opening (no advert is offered after that).
     bool IsPaid() const { return _paid; }
-    /// Adds `coins` to the player's money and one to the level id.
+    /// Adds `coins` to the player's money and one to the level id; the coins fly into the counter.
     void Pay(int coins);
     /// Runs a continuation if it is set; a continuation that replaces itself while running is safe.
     static void RunContinuation(const std::function<void()>& continuation);
@@ -93,6 +96,7 @@ private:
     Engine::Node* _title = nullptr;
     Engine::Node* _earningPanel = nullptr;
     Engine::Node* _ab1Panel = nullptr;
+    Models::CoinFlight* _coinFlight = nullptr;
     Engine::Sequence _animSeq;
     bool _controlsWired = false;
     bool _paid = false;

@@ -6,6 +6,7 @@
 #include "ui/BNSlider.h"
 #include "ui/ButtonSlideAnim.h"
 #include "ui/ClaimBar.h"
+#include "ui/CoinFlight.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
 #include "ui/HealthBar.h"
@@ -38,6 +39,7 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Views::MainMenu>("MainMenu");
     registry.Register<Views::MainMenu_AB>("MainMenu_AB");
     registry.Register<Models::UserCoinPanel>("UserCoinPanel");
+    registry.Register<Models::CoinFlight>("CoinFlight");
     registry.Register<Helpers::UI::Dimmer>("Dimmer");
     registry.Register<Helpers::UI::UIEvents>("UIEvents");
     registry.Register<Helpers::UI::BNSlider>("BNSlider");

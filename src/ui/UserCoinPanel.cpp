@@ -68,6 +68,7 @@ void UserCoinPanel::OnMoneyChanged() {
 void UserCoinPanel::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Reference(visitor, "_moneyText", _moneyText);
     Engine::Fields::Reference(visitor, "_panel", _panel);
+    Engine::Fields::Reference(visitor, "_coinIcon", _coinIcon);
 }
 
 }  // namespace Game::UI::Models

@@ -31,6 +31,8 @@ public:
 
     /// The amount shown now.
     int CurrentMoney() const { return _currentMoney; }
+    /// The counter's coin picture, where flying coins land (`_coinIcon`, optional).
+    const Engine::UI::RectTransform* CoinIcon() const { return _coinIcon; }
 
     /// Moves the counter under `screen` at full scale and shows it (the in-game display hides it while
     /// waves are fought). Screens call it when their opening starts, so it never appears ahead of them.
@@ -53,6 +55,7 @@ private:
     User::UserDataManager* _userDataManager = nullptr;
     Engine::UI::Text* _moneyText = nullptr;
     Engine::UI::RectTransform* _panel = nullptr;
+    Engine::UI::RectTransform* _coinIcon = nullptr;
     int _currentMoney = 0;
     Engine::Tween _moneyAnimation;
     Engine::Event::Id _subscription = 0;

@@ -1,4 +1,5 @@
-// UiDrawTests.cpp -- canvases drawn over the 3D frame: shapes, fills, text, order, batching, missing font.
+// UiDrawTests.cpp -- canvases drawn over the 3D frame: shapes, fills, text, the skin (display face, outlines,
+// shadows, borders, icons, pressed buttons, shines), order, batching, missing font.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -7,11 +8,14 @@
 
 #include "OffscreenWindow.h"
 #include "TestHud.h"
+#include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/HeadlessTextMeasurer.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -62,6 +66,12 @@ protected:
     }
 
     UiBuilder Ui() { return UiBuilder(*_world); }
+
+    /// Only DejaVu's folder: the fallback pair (a regular and a bold cut), whatever else is installed.
+    static std::vector<std::filesystem::path> DejaVuOnly() {
+        const auto found = Engine::FontLocator::Find(Engine::FontLocator::RegularFile, Engine::FontLocator::DefaultFolders());
+        return {found.parent_path()};
+    }
 
     void Draw() {
         _world->Frame(1.0f / 60);
@@ -169,8 +179,9 @@ TEST_F(UiDrawTest, FilledImagesShowOnlyTheirFilledPart) {
     }
 }
 
+// The ink positions below are DejaVu Sans's metrics.
 TEST_F(UiDrawTest, TextInkSitsWhereItsAlignmentPutsItAndIsAsWideAsLayoutMeasured) {
-    Start();
+    Start(DejaVuOnly());
     ASSERT_TRUE(_renderer->TextMeasurer());
     EXPECT_EQ(&Engine::UI::TextMeasurer::Current(), _renderer->TextMeasurer());
     UiBuilder ui = Ui();
@@ -206,8 +217,9 @@ TEST_F(UiDrawTest, TextInkSitsWhereItsAlignmentPutsItAndIsAsWideAsLayoutMeasured
     EXPECT_NEAR((middleCenter.Y0 + middleCenter.Y1) / 2.0f, 480 + 0.04f * line, 3);
 }
 
+// Bold needs a family with a bold cut: DejaVu's.
 TEST_F(UiDrawTest, RichTextRunsKeepTheirColourSizeAndWeight) {
-    Start();
+    Start(DejaVuOnly());
     UiBuilder ui = Ui();
     Engine::Node& root = ui.Canvas("Canvas").GetNode();
     ui.Text(root, "Plain", {540, 1600}, {1000, 200}, "Bold", 80, TextAnchor::MiddleLeft);
@@ -239,6 +251,218 @@ TEST_F(UiDrawTest, RichTextRunsKeepTheirColourSizeAndWeight) {
     ASSERT_FALSE(large.Empty());
     EXPECT_NEAR(static_cast<float>(large.Height()) / small.Height(), 2.0f, 0.25f);
     EXPECT_NEAR(large.Y0, small.Y0, 2) << "one baseline";
+}
+
+TEST_F(UiDrawTest, TheRoundedDisplayFaceIsPreferredAndDejaVuStandsInWithoutIt) {
+    using Engine::FontLocator;
+    const auto system = FontLocator::DefaultFolders();
+    const std::filesystem::path display = FontLocator::Find(FontLocator::DisplayFile, system);
+    const std::filesystem::path regular = FontLocator::Find(FontLocator::RegularFile, system);
+    const std::filesystem::path bold = FontLocator::Find(FontLocator::BoldFile, system);
+    ASSERT_FALSE(regular.empty());
+    // Two font folders of our own: both faces, and DejaVu alone.
+    const std::filesystem::path both = _folder / "both", fallback = _folder / "fallback";
+    for (const auto& folder : {both, fallback}) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink(regular, folder / regular.filename());
+        if (!bold.empty()) std::filesystem::create_symlink(bold, folder / bold.filename());
+    }
+    if (!display.empty()) std::filesystem::create_symlink(display, both / display.filename());
+    std::string error;
+
+    Engine::GlUiRenderer withoutDisplay;
+    const std::vector<std::filesystem::path> fallbackOnly = {fallback};
+    ASSERT_TRUE(withoutDisplay.Initialize(fallbackOnly, error)) << error;
+    EXPECT_EQ(std::filesystem::path(withoutDisplay.FontPath()).filename(), FontLocator::RegularFile);
+    ASSERT_TRUE(withoutDisplay.Measurer());
+
+    if (display.empty()) GTEST_SKIP() << FontLocator::DisplayFile << " is not installed; DejaVu stood in";
+    Engine::GlUiRenderer withDisplay;
+    const std::vector<std::filesystem::path> bothFaces = {both};
+    ASSERT_TRUE(withDisplay.Initialize(bothFaces, error)) << error;
+    EXPECT_EQ(std::filesystem::path(withDisplay.FontPath()).filename(), FontLocator::DisplayFile);
+    const Engine::UI::TextMeasurer& metrics = *withDisplay.Measurer();
+    EXPECT_EQ(metrics.Width("LEVEL 7", 80, true), metrics.Width("LEVEL 7", 80, false)) << "one weight, bold runs included";
+    EXPECT_NE(metrics.Width("LEVEL 7", 80, false), withoutDisplay.Measurer()->Width("LEVEL 7", 80, false));
+}
+
+TEST_F(UiDrawTest, OutlinesAndShadowsSurroundTheGlyphsFadeWithTheTextAndLeaveTheMeasureAlone) {
+    Start();
+    UiBuilder ui = Ui();
+    // 1000 x 300 units at (540, 960): pixels 20..520 by 405..555; the text is 60 pixels tall.
+    Engine::UI::Text& text =
+        ui.Text(ui.Canvas("Canvas").GetNode(), "Label", {540, 960}, {1000, 300}, "HOOK 7", 120, TextAnchor::MiddleCenter);
+    const Vector2 measured = text.PreferredSize();
+    text.SetOutline(Color{1, 0, 0, 1}, 8);                // 4 pixels of red
+    text.SetShadow(Color{0, 0, 1, 1}, {0, -20});           // blue, 10 pixels down
+    EXPECT_EQ(text.PreferredSize(), measured);
+    Draw();
+
+    const PixelBox area{0, 380, 539, 580};
+    auto inkOf = [&](auto isColour) {
+        PixelBox ink{area.X1 + 1, area.Y1 + 1, -1, -1};
+        for (int y = area.Y0; y <= area.Y1; ++y)
+            for (int x = area.X0; x <= area.X1; ++x)
+                if (isColour(At(x, y))) ink = {std::min(ink.X0, x), std::min(ink.Y0, y), std::max(ink.X1, x), std::max(ink.Y1, y)};
+        return ink;
+    };
+    const PixelBox white = inkOf([](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
+    const PixelBox red = inkOf([](Color c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; });
+    const PixelBox blue = inkOf([](Color c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; });
+    ASSERT_FALSE(white.Empty());
+    ASSERT_FALSE(red.Empty());
+    ASSERT_FALSE(blue.Empty());
+    EXPECT_NEAR(white.X0 - red.X0, 4, 1.5f) << "the outline rings the glyphs";
+    EXPECT_NEAR(red.X1 - white.X1, 4, 1.5f);
+    EXPECT_NEAR(red.Y1 - white.Y1, 4, 1.5f);
+    EXPECT_NEAR(red.Y0 - blue.Y0, 10, 1.5f) << "the shadow is the outlined text, lower";
+    EXPECT_LE(blue.Y1, red.Y1) << "and drawn under it";
+
+    text.SetAlpha(0);
+    Draw();
+    EXPECT_TRUE(Ink(area).Empty()) << "a faded label takes its outline and shadow with it";
+}
+
+TEST_F(UiDrawTest, ImagesCastSoftShadowsAndCarryBordersAndShade) {
+    Start();
+    UiBuilder ui = Ui();
+    Engine::Node& root = ui.Canvas("Canvas").GetNode();
+    // Each image is 400 x 200 units: 200 x 100 pixels, x 170..370.
+    auto& shaded = ui.Image(root, "Shaded", {540, 1400}, {400, 200}, Color{0.5f, 0.5f, 0.5f, 1});  // y 650..750
+    shaded.SetShade(1);
+    auto& hollow = ui.Image(root, "Hollow", {540, 960}, {400, 200}, Color::Clear());  // y 430..530
+    hollow.SetBorder(Color::White(), 10);
+    auto& casting = ui.Image(root, "Casting", {540, 400}, {400, 200}, Color{0, 0, 1, 1});  // y 150..250
+    casting.SetShadow(Color{1, 0, 0, 1}, {0, -60}, 40);
+    Draw();
+
+    EXPECT_GT(At(270, 745).r, At(270, 700).r + 0.08f) << "lighter at the top";
+    EXPECT_LT(At(270, 655).r, At(270, 700).r - 0.08f) << "darker at the bottom";
+    EXPECT_NEAR(At(270, 700).r, 0.5f, 0.03f);
+
+    EXPECT_EQ(At(173, 480), Color::White()) << "the border just inside the edge";
+    EXPECT_EQ(At(270, 480), Color::Black()) << "over a clear fill the border is a hollow outline";
+    EXPECT_EQ(At(270, 428), Color::Black()) << "nothing outside the edge";
+
+    EXPECT_EQ(At(270, 200), (Color{0, 0, 1, 1})) << "the image covers its own shadow";
+    // The shadow's body is at y 120..220, blurred over 20 pixels around its edge.
+    EXPECT_GT(At(270, 135).r, 0.95f);
+    const float edge = At(270, 120).r, fading = At(270, 114).r;
+    EXPECT_NEAR(edge, 0.5f, 0.1f) << "half-way at the shadow's edge";
+    EXPECT_LT(fading, edge - 0.15f);
+    EXPECT_GT(fading, 0.05f) << "soft, not cut";
+    EXPECT_EQ(At(270, 105), Color::Black());
+    EXPECT_EQ(_renderer->LastUiDrawCalls(), 1);
+}
+
+TEST_F(UiDrawTest, IconsAreDrawnFromTheirShapesWithAnOutlineInOneDraw) {
+    Start();
+    UiBuilder ui = Ui();
+    // 200 x 200 units at (540, 960): 100 pixels, centred at (270, 480); an icon unit is 50 pixels.
+    Engine::UI::Image& image = ui.Image(ui.Canvas("Canvas").GetNode(), "Icon", {540, 960}, {200, 200}, Color::White());
+    using Engine::UI::Icon;
+    struct Case {
+        Icon Shape;
+        std::vector<Vector2> Filled;  // offsets from the centre, pixels
+        std::vector<Vector2> Empty;
+    };
+    const Case cases[] = {
+        {Icon::Coin, {{0, 0}, {40, 0}, {0, -40}}, {{40, 40}, {-40, -40}}},
+        {Icon::Gear, {{22, 0}, {0, -22}, {38, 0}, {0, 38}}, {{0, 0}, {36, 15}, {48, 48}}},
+        {Icon::Shirt, {{0, -20}, {-36, 18}, {36, 18}}, {{0, 42}, {-40, -30}, {40, -30}}},
+        {Icon::Magnet, {{-27, -20}, {27, -20}, {0, 33}}, {{0, -20}, {0, 5}}},
+        {Icon::Play, {{0, 0}, {-15, 22}, {-15, -22}}, {{30, 30}, {-35, 0}, {30, -30}}},
+        {Icon::Star, {{0, 0}, {0, 40}, {38, 12}}, {{0, -40}, {40, -40}}},
+    };
+    for (const Case& c : cases) {
+        image.SetIcon(c.Shape);
+        Draw();
+        const char* name = Engine::UI::IconNameList[static_cast<int>(c.Shape)];
+        for (const Vector2& p : c.Filled)
+            EXPECT_TRUE(Lit(270 + static_cast<int>(p.x), 480 + static_cast<int>(p.y))) << name << " at " << p.x << ", " << p.y;
+        for (const Vector2& p : c.Empty)
+            EXPECT_FALSE(Lit(270 + static_cast<int>(p.x), 480 + static_cast<int>(p.y))) << name << " at " << p.x << ", " << p.y;
+        EXPECT_EQ(_renderer->LastUiDrawCalls(), 1) << name;
+    }
+
+    // A coin (radius 46 pixels) in yellow with 8 units (4 pixels) of red around it.
+    image.SetIcon(Icon::Coin);
+    image.SetColor(Color{1, 1, 0, 1});
+    image.SetBorder(Color{1, 0, 0, 1}, 8);
+    Draw();
+    EXPECT_LT(Distance(At(270 + 40, 480), Color{1, 1, 0, 1}), 0.02f);
+    EXPECT_LT(Distance(At(270 + 48, 480), Color{1, 0, 0, 1}), 0.02f) << "the outline just outside the coin";
+    EXPECT_EQ(At(270 + 53, 480), Color::Black());
+}
+
+TEST_F(UiDrawTest, APressedButtonSinksOntoItsShadowAndDarkensUntilReleased) {
+    Start();
+    UiBuilder ui = Ui();
+    // 400 x 200 units at (540, 960): y 430..530; the label is a white bar at its centre.
+    auto& body = ui.Image(ui.Canvas("Canvas").GetNode(), "Button", {540, 960}, {400, 200}, Color{0, 0, 1, 1});
+    body.SetShadow(Color{0, 1, 0, 1}, {0, -30}, 0);
+    auto* button = body.GetNode().AddComponent<Engine::UI::Button>();
+    ui.Image(body.GetNode(), "Label", {200, 100}, {200, 40}, Color::White());  // y 470..490
+    auto lowest = [&](auto isColour) {
+        for (int y = 380; y < 560; ++y)
+            if (isColour(At(270, y))) return y;
+        return -1;
+    };
+    auto blue = [](Color c) { return c.b > 0.5f && c.g < 0.1f; };
+    auto green = [](Color c) { return c.g > 0.9f && c.b < 0.1f; };
+    auto white = [](Color c) { return c.r > 0.9f && c.g > 0.9f; };
+    Draw();
+    const int bodyUp = lowest(blue), labelUp = lowest(white), shadowUp = lowest(green);
+    EXPECT_EQ(bodyUp, 430);
+    EXPECT_EQ(shadowUp, 415);
+
+    Engine::UI::PointerEventData press;
+    button->OnPointerDown(press);
+    ASSERT_TRUE(button->IsPressed());
+    Draw();
+    EXPECT_EQ(lowest(blue), bodyUp - 4) << "8 units down";
+    EXPECT_EQ(lowest(white), labelUp - 4) << "what is on the button goes with it";
+    EXPECT_EQ(lowest(green), shadowUp) << "the shadow stays put";
+    EXPECT_NEAR(At(270, 500).b, 0.85f, 0.01f) << "darker while held";
+    EXPECT_EQ(At(270, 480), Color::White()) << "its label keeps its colour";
+
+    button->OnPointerUp(press);
+    Draw();
+    EXPECT_EQ(lowest(blue), bodyUp);
+    EXPECT_EQ(At(270, 500), (Color{0, 0, 1, 1}));
+}
+
+TEST_F(UiDrawTest, AShineShowsOnlyOverItsParentAsASlantedBand) {
+    Start();
+    UiBuilder ui = Ui();
+    // The button: 400 x 200 units at (540, 960), pixels 170..370 by 430..530, dark grey.
+    auto& body = ui.Image(ui.Canvas("Canvas").GetNode(), "Button", {540, 960}, {400, 200}, Color{0.2f, 0.2f, 0.2f, 1});
+    Engine::UI::Image& shine = ui.Image(body.GetNode(), "Shine", {200, 100}, {80, 200}, Color::White());
+    shine.SetShine(true);
+    auto brightestAt = [&](int y) {
+        int best = -1;
+        float most = 0;
+        for (int x = 100; x < 440; ++x)
+            if (At(x, y).r > most) most = At(x, y).r, best = x;
+        return std::pair{best, most};
+    };
+    Draw();
+    // The band's middle runs through the button's centre with a slant of 0.35: 28 pixels across 80.
+    const auto [bottomX, bottomLight] = brightestAt(440);
+    const auto [topX, topLight] = brightestAt(520);
+    EXPECT_GT(bottomLight, 0.8f);
+    EXPECT_NEAR(topX - bottomX, 28, 3);
+    EXPECT_NEAR((topX + bottomX) / 2.0f, 270, 2);
+    EXPECT_NEAR(At(270 + 10, 480).r, 0.2f + 0.8f * 0.5f, 0.06f) << "fading to its sides (20 px wide halves)";
+    EXPECT_NEAR(At(270 + 21, 480).r, 0.2f, 0.02f);
+
+    // Slid half off the button's left side: nothing of it shows beyond the button.
+    shine.GetRectTransform()->SetAnchoredPosition({0, 100});
+    Draw();
+    EXPECT_GT(At(171, 480).r, 0.6f);
+    for (int y = 425; y <= 535; ++y)
+        for (int x = 130; x < 170; ++x) ASSERT_EQ(At(x, y), Color::Black()) << x << ", " << y;
+    EXPECT_EQ(At(170, 430), Color::Black()) << "cut round at the corner";
 }
 
 TEST_F(UiDrawTest, CanvasesStackBySortOrderAndTheWholeUiIsOneDraw) {

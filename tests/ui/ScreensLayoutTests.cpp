@@ -26,7 +26,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILookup.h"
 #include "publisher/AdManager.h"
+#include "engine/ui/Button.h"
 #include "ui/AdvertView.h"
+#include "ui/ButtonSlideAnim.h"
 #include "ui/GameView.h"
 #include "ui/InGameViewBase.h"
 #include "ui/LevelFailView.h"
@@ -226,6 +228,43 @@ TEST_F(ScreensLayoutTest, EveryAdvertPlacementHasATitleOfItsOwn) {
         EXPECT_EQ(Send(R"({"cmd":"click","view":"Advert","element":"_closeButton"})")["ok"], true);
     }
     EXPECT_EQ(titles.size(), 5u);
+}
+
+// Each result screen leads with one primary action: the only control with a sliding shine, the largest,
+// and solid; every other control is smaller and hollow or bare text, so the eye finds the primary first.
+TEST_F(ScreensLayoutTest, EachResultScreenHasOnePrimaryActionAndTheRestLookSecondary) {
+    gameView->GetView<Game::UI::Views::LevelSuccessView>(ViewType::LevelSuccess)->Open(0, 1, nullptr);
+    gameView->GetView<Game::UI::Views::LevelFailView>(ViewType::LevelFail)->Open(0, 1, nullptr);
+    Send(R"({"cmd":"wait","seconds":4})");
+    for (const char* path : {"Canvas/LevelSuccess", "Canvas/LevelFail"}) {
+        SCOPED_TRACE(path);
+        Engine::Node* screen = session->World().ActiveScene().Find(path);
+        ASSERT_NE(screen, nullptr);
+        std::vector<Engine::UI::Button*> buttons;
+        screen->GetComponentsInChildren<Engine::UI::Button>(buttons);
+        auto area = [](const Engine::UI::Button* button) {
+            const Engine::UI::Rectangle rect = button->GetNode().GetComponent<Engine::UI::RectTransform>()->ScreenRect();
+            return rect.width * rect.height;
+        };
+        std::vector<Engine::UI::Button*> shining;
+        for (Engine::UI::Button* button : buttons)
+            if (button->GetNode().GetComponent<Helpers::UI::ButtonSlideAnim>()) shining.push_back(button);
+        ASSERT_EQ(shining.size(), 1u) << "one primary action";
+        const Engine::UI::Button* primary = shining.front();
+        EXPECT_EQ(primary->GetNode().GetComponent<Engine::UI::Image>()->GetColor().a, 1.0f) << "solid";
+        for (const Engine::UI::Button* other : buttons) {
+            if (other == primary) continue;
+            EXPECT_LT(area(other), area(primary)) << other->GetNode().Name();
+            EXPECT_LT(other->GetNode().GetComponent<Engine::UI::Image>()->GetColor().a, 0.2f)
+                << other->GetNode().Name() << " is hollow or bare text";
+        }
+        // The shine is moving across it.
+        Engine::Node* shine = primary->GetNode().Find("Shine");
+        ASSERT_NE(shine, nullptr);
+        const float before = shine->GetComponent<Engine::UI::RectTransform>()->AnchoredPosition().x;
+        Send(R"({"cmd":"step","frames":10})");
+        EXPECT_NE(shine->GetComponent<Engine::UI::RectTransform>()->AnchoredPosition().x, before);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Button.cpp -- press state and click dispatch.
 #include "engine/ui/Button.h"
 
+#include <cmath>
+
+#include "engine/math/Mathf.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +37,11 @@ void Button::OnPointerUp(PointerEventData&) { _pressed = false; }
 
 void Button::OnPointerClick(PointerEventData&) { Click(); }
 
-void Button::VisitFields(FieldVisitor& visitor) { visitor.Visit("interactable", _interactable); }
+void Button::VisitFields(FieldVisitor& visitor) {
+    visitor.Visit("interactable", _interactable);
+    visitor.Visit("pressedOffset", _pressedOffset);
+    visitor.Visit("pressedDarken", _pressedDarken);
+    _pressedDarken = Mathf::Clamp01(std::isnan(_pressedDarken) ? 0.0f : _pressedDarken);
+}
 
 }  // namespace Engine::UI

@@ -9,6 +9,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -18,16 +19,20 @@ namespace Engine::UI {
 
 namespace {
 
-void CollectFrom(const Node& node, float groupAlpha, std::vector<Canvas::DrawItem>& out) {
+void CollectFrom(const Node& node, float groupAlpha, const Button* pressed, std::vector<Canvas::DrawItem>& out) {
     if (!node.ActiveSelf()) return;
     const size_t componentCount = node.ComponentCount();
-    for (size_t i = 0; i < componentCount; ++i)
-        if (auto* group = dynamic_cast<const CanvasGroup*>(node.ComponentAt(i)); group && group->Enabled())
+    for (size_t i = 0; i < componentCount; ++i) {
+        const Component* component = node.ComponentAt(i);
+        if (auto* group = dynamic_cast<const CanvasGroup*>(component); group && group->Enabled())
             groupAlpha *= group->Alpha();
+        else if (auto* button = dynamic_cast<const Button*>(component); button && button->IsPressed())
+            pressed = button;
+    }
     for (size_t i = 0; i < componentCount; ++i)
         if (auto* graphic = dynamic_cast<Graphic*>(node.ComponentAt(i)); graphic && graphic->Enabled())
-            out.push_back({graphic, groupAlpha});
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectFrom(*node.Child(i), groupAlpha, out);
+            out.push_back({graphic, groupAlpha, pressed});
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectFrom(*node.Child(i), groupAlpha, pressed, out);
 }
 
 }  // namespace
@@ -81,7 +86,7 @@ RectTransform* Canvas::GetRectTransform() const { return GetNode().GetComponent<
 
 void Canvas::CollectGraphics(std::vector<DrawItem>& out) const {
     out.clear();
-    CollectFrom(GetNode(), 1.0f, out);
+    CollectFrom(GetNode(), 1.0f, nullptr, out);
 }
 
 void Canvas::VisitFields(FieldVisitor& visitor) {

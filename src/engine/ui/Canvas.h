@@ -9,6 +9,7 @@
 
 namespace Engine::UI {
 
+class Button;
 class Graphic;
 class RectTransform;
 
@@ -26,10 +27,12 @@ class Canvas final : public Component {
 public:
     static constexpr Vector2 DefaultReferenceResolution{1080, 1920};
 
-    /// One graphic to draw, with the product of the CanvasGroup alphas above it.
+    /// One graphic to draw, with the product of the CanvasGroup alphas above it and the nearest
+    /// button on its node or above it that is held down (drawn in its pressed state), if any.
     struct DrawItem {
         Graphic* Item = nullptr;
         float GroupAlpha = 1;
+        const Button* Pressed = nullptr;
     };
 
     /// Screen size in pixels (positive; a bad size is logged and ignored). Set by the EventSystem for

@@ -34,6 +34,19 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = Mathf::Clamp01(amount);
 }
 
+void Image::SetShade(float shade) { _shade = std::isnan(shade) ? 0.0f : Mathf::Clamp01(shade); }
+
+void Image::SetBorder(const Color& color, float width) {
+    _borderColor = color;
+    _borderWidth = width > 0 ? width : 0;
+}
+
+void Image::SetShadow(const Color& color, Vector2 offset, float softness) {
+    _shadowColor = color;
+    _shadowOffset = offset;
+    _shadowSoftness = softness > 0 ? softness : 0;
+}
+
 bool Image::SetNativeSize() {
     Vector2 size;
     if (!SpriteSizes::Find(_sprite, size)) {
@@ -89,9 +102,22 @@ void Image::VisitFields(FieldVisitor& visitor) {
     visitor.Visit("fillClockwise", _fillClockwise);
     visitor.Visit("fillAmount", _fillAmount);
     visitor.Visit("preserveAspect", _preserveAspect);
+    visitor.Visit("cornerRadius", _cornerRadius);
+    visitor.Visit("shade", _shade);
+    visitor.Visit("borderColor", _borderColor);
+    visitor.Visit("borderWidth", _borderWidth);
+    visitor.Visit("shadowColor", _shadowColor);
+    visitor.Visit("shadowOffset", _shadowOffset);
+    visitor.Visit("shadowSoftness", _shadowSoftness);
+    Fields::Enum(visitor, "icon", _icon, IconNames);
+    visitor.Visit("shine", _shine);
     // Data is held to the same ranges as the setters.
     _fillAmount = std::isnan(_fillAmount) ? 1.0f : Mathf::Clamp01(_fillAmount);
     _fillOrigin = Mathf::Clamp(_fillOrigin, 0, OriginCount(_fillMethod) - 1);
+    SetCornerRadius(_cornerRadius);
+    SetShade(_shade);
+    SetBorder(_borderColor, _borderWidth);
+    SetShadow(_shadowColor, _shadowOffset, _shadowSoftness);
 }
 
 }  // namespace Engine::UI

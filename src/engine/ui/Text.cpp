@@ -31,6 +31,16 @@ void Text::SetRichTextEnabled(bool richText) {
     _parseDirty = true;
 }
 
+void Text::SetOutline(const Color& color, float width) {
+    _outlineColor = color;
+    _outlineWidth = width > 0 ? width : 0;
+}
+
+void Text::SetShadow(const Color& color, Vector2 offset) {
+    _shadowColor = color;
+    _shadowOffset = offset;
+}
+
 const std::string& Text::PlainText() const {
     EnsureParsed();
     return _parsed.PlainText();
@@ -87,6 +97,14 @@ void Text::VisitFields(FieldVisitor& visitor) {
     visitor.Visit("fontSize", _fontSize);
     Fields::Enum(visitor, "alignment", _alignment, TextAnchorNames);
     visitor.Visit("richText", _richText);
+    visitor.Visit("outlineColor", _outlineColor);
+    visitor.Visit("outlineWidth", _outlineWidth);
+    visitor.Visit("shadowColor", _shadowColor);
+    visitor.Visit("shadowOffset", _shadowOffset);
+    if (!(_outlineWidth >= 0)) {
+        Log::Warning("Text: outlineWidth " + std::to_string(_outlineWidth) + " is not a width; using 0");
+        _outlineWidth = 0;
+    }
     if (_fontSize <= 0) {
         Log::Warning("Text: fontSize " + std::to_string(_fontSize) + " is not positive; using " +
                      std::to_string(DefaultFontSize));

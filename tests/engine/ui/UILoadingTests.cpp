@@ -82,6 +82,8 @@ TEST_F(UILoading, BadFieldValuesFailTheLoadWithTheirPlace) {
         {R"({ "type": "Text", "alignment": 4 })", "/components/0/alignment"},
         {R"({ "type": "RectTransform", "pivot": [0.5] })", "/components/0/pivot"},
         {R"({ "type": "Button", "onClick": 1 })", "onClick"},
+        {R"({ "type": "Image", "icon": "Cog" })", "/components/0/icon"},
+        {R"({ "type": "Text", "shadowOffset": [0, -6, 0] })", "/components/0/shadowOffset"},
     };
     for (const BadCase& c : cases) {
         std::string error;
@@ -89,6 +91,39 @@ TEST_F(UILoading, BadFieldValuesFailTheLoadWithTheirPlace) {
         EXPECT_FALSE(_loader.BuildNodeFromJson(json, "inline", error)) << c.Component;
         EXPECT_NE(error.find(c.Expected), std::string::npos) << error;
     }
+}
+
+// The skin's fields by their data names, held to the setters' ranges.
+TEST_F(UILoading, SkinFieldsLoadByTheirDataNamesWithinTheirRanges) {
+    Node* root = Build(R"({ "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Button", "components": [ { "type": "RectTransform" },
+            { "type": "Image", "cornerRadius": 40, "shade": 1.6, "borderColor": "#FFFFFF80", "borderWidth": -3,
+              "shadowColor": "#00000066", "shadowOffset": [0, -12], "shadowSoftness": 18 },
+            { "type": "Button", "pressedOffset": 10, "pressedDarken": 2 } ], "children": [
+            { "name": "Icon", "components": [ { "type": "RectTransform" }, { "type": "Image", "icon": "MagnetTips" } ] },
+            { "name": "Shine", "components": [ { "type": "RectTransform" }, { "type": "Image", "shine": true } ] },
+            { "name": "Label", "components": [ { "type": "RectTransform" },
+                { "type": "Text", "text": "GO", "outlineColor": "#0B1430", "outlineWidth": 6,
+                  "shadowColor": "#0B1430", "shadowOffset": [0, -9] } ] } ] } ] })");
+    ASSERT_TRUE(root);
+    const auto* body = root->Find("Button")->GetComponent<Image>();
+    EXPECT_FLOAT_EQ(body->CornerRadius(), 40);
+    EXPECT_FLOAT_EQ(body->Shade(), 1) << "clamped";
+    EXPECT_FLOAT_EQ(body->BorderWidth(), 0) << "a negative width is no border";
+    EXPECT_EQ(body->ShadowColor(), Color::FromRgba8(0, 0, 0, 0x66));
+    EXPECT_EQ(body->ShadowOffset(), (Vector2{0, -12}));
+    EXPECT_FLOAT_EQ(body->ShadowSoftness(), 18);
+    EXPECT_EQ(body->GetIcon(), Icon::None);
+    EXPECT_FALSE(body->Shine());
+    const auto* button = root->Find("Button")->GetComponent<Button>();
+    EXPECT_FLOAT_EQ(button->PressedOffset(), 10);
+    EXPECT_FLOAT_EQ(button->PressedDarken(), 1) << "clamped";
+    EXPECT_EQ(root->Find("Button/Icon")->GetComponent<Image>()->GetIcon(), Icon::MagnetTips);
+    EXPECT_TRUE(root->Find("Button/Shine")->GetComponent<Image>()->Shine());
+    const auto* label = root->Find("Button/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->OutlineColor(), Color::FromRgba8(0x0B, 0x14, 0x30));
+    EXPECT_FLOAT_EQ(label->OutlineWidth(), 6);
+    EXPECT_EQ(label->ShadowOffset(), (Vector2{0, -9}));
 }
 
 TEST_F(UILoading, EveryUITypeIsRegisteredByItsClassName) {

@@ -6,7 +6,8 @@
 namespace Engine {
 
 std::vector<std::filesystem::path> FontLocator::DefaultFolders() {
-    return {"/usr/share/fonts/truetype/dejavu",
+    return {"/usr/share/fonts/truetype/quicksand",
+            "/usr/share/fonts/truetype/dejavu",
             "/usr/share/fonts/dejavu",
             "/usr/share/fonts/TTF",
             "/usr/share/fonts/dejavu-sans-fonts",

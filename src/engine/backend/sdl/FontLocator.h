@@ -8,10 +8,12 @@
 
 namespace Engine {
 
-/// The UI is set in DejaVu Sans (and its bold cut). Distributions put it in different folders, so the
-/// search tries the known folders first and then walks the font trees below them.
+/// The UI is set in a bold, rounded display face (Quicksand Bold, Debian's fonts-quicksand), and in
+/// DejaVu Sans (and its bold cut) where that is not installed. Distributions put fonts in different
+/// folders, so the search tries the known folders first and then walks the font trees below them.
 class FontLocator {
 public:
+    static constexpr std::string_view DisplayFile = "Quicksand-Bold.ttf";
     static constexpr std::string_view RegularFile = "DejaVuSans.ttf";
     static constexpr std::string_view BoldFile = "DejaVuSans-Bold.ttf";
 

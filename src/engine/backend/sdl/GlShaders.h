@@ -282,40 +282,54 @@ precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aShape;
-layout(location = 3) in float aRadius;
+layout(location = 3) in vec4 aStyle;
 layout(location = 4) in vec4 aColor;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vShape;
-out float vRadius;
+out vec4 vStyle;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vShape = aShape;
-    vRadius = aRadius;
+    vStyle = aStyle;
     vColor = aColor;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-    // A negative radius marks a glyph: coverage from the atlas. Otherwise the signed distance to the
-    // rounded rectangle (vShape: offset from its centre, half size) gives a one-pixel soft edge.
+    // vStyle is (corner radius, kind, soft, grow); see UiVertex. Shapes: the signed distance to the
+    // rounded rectangle (vShape: offset from its centre, half size) blurred over `soft` pixels, cut to
+    // a ring `grow` wide when that is positive. Glyphs: atlas coverage, widened by `grow` (texture
+    // units) by taking the most of eight taps round the point: the glyphs' strokes are wider than the
+    // gap between two taps, so the ring has no holes, and software GL pays per tap. Icons: an atlas distance field
+    // (`soft` scales a field step to pixels) whose edge moves out by `grow` pixels.
     static constexpr const char* OverlayFragment = R"(
 precision highp float;
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vShape;
-in float vRadius;
+in vec4 vStyle;
 in vec4 vColor;
 out vec4 fragColor;
+const vec2 Rim[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
+                            vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
     float coverage;
-    if (vRadius < 0.0) {
+    if (vStyle.y < 0.5) {
+        float radius = vStyle.x;
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        coverage = clamp(0.5 - distance / max(vStyle.z, 1.0), 0.0, 1.0);
+        if (vStyle.w > 0.0) coverage *= clamp(0.5 + distance + vStyle.w, 0.0, 1.0);
+    } else if (vStyle.y < 1.5) {
         coverage = texture(uAtlas, vUv).r;
+        if (vStyle.w > 0.0) {
+            for (int i = 0; i < 8; ++i) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
+        }
     } else {
-        vec2 q = abs(vShape.xy) - vShape.zw + vec2(vRadius);
-        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
-        coverage = clamp(0.5 - distance, 0.0, 1.0);
+        float outside = (0.5 - texture(uAtlas, vUv).r) * vStyle.z - vStyle.w;
+        coverage = clamp(0.5 - outside, 0.0, 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }

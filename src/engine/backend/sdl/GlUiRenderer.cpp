@@ -26,22 +26,7 @@ bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders
     glUseProgram(_program.Id());
     glUniform1i(_program.Uniform("uAtlas"), 0);
 
-    const std::filesystem::path regularPath = FontLocator::Find(FontLocator::RegularFile, fontFolders);
-    std::string fontError;
-    if (regularPath.empty()) {
-        Log::Warning(std::string("no ") + std::string(FontLocator::RegularFile) +
-                     " in the font folders (install fonts-dejavu-core); the UI is drawn without text");
-    } else if (!_regular.Load(regularPath.string(), fontError)) {
-        Log::Warning(fontError + "; the UI is drawn without text");
-    }
-    if (_regular.IsLoaded()) {
-        // Bold is optional: bold runs use the regular cut without it.
-        const std::filesystem::path boldPath = FontLocator::Find(FontLocator::BoldFile, fontFolders);
-        if (boldPath.empty() || !_bold.Load(boldPath.string(), fontError))
-            Log::Info("no bold font found; bold text is drawn in the regular weight");
-        _batch.SetFonts(&_regular, _bold.IsLoaded() ? &_bold : nullptr);
-        _measurer = std::make_unique<FontTextMeasurer>(_regular, _bold.IsLoaded() ? &_bold : nullptr);
-    }
+    LoadFonts(fontFolders);
 
     glGenVertexArrays(1, &_vertexArray);
     glBindVertexArray(_vertexArray);
@@ -55,7 +40,7 @@ bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, ShapeX)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, Radius)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, Radius)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, R)));
     glBindVertexArray(0);
@@ -74,6 +59,38 @@ bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders
         return false;
     }
     return true;
+}
+
+void GlUiRenderer::LoadFonts(std::span<const std::filesystem::path> fontFolders) {
+    // The display face has a single weight: bold runs are set in it too.
+    std::string fontError;
+    const std::filesystem::path displayPath = FontLocator::Find(FontLocator::DisplayFile, fontFolders);
+    if (!displayPath.empty() && _regular.Load(displayPath.string(), fontError)) {
+        _batch.SetFonts(&_regular, nullptr);
+        _measurer = std::make_unique<FontTextMeasurer>(_regular, nullptr);
+        return;
+    }
+    if (!displayPath.empty()) Log::Warning(fontError + "; the UI falls back to DejaVu Sans");
+    else
+        Log::Info(std::string("no ") + std::string(FontLocator::DisplayFile) +
+                  " in the font folders (install fonts-quicksand); the UI is set in DejaVu Sans");
+
+    const std::filesystem::path regularPath = FontLocator::Find(FontLocator::RegularFile, fontFolders);
+    if (regularPath.empty()) {
+        Log::Warning(std::string("no ") + std::string(FontLocator::RegularFile) +
+                     " in the font folders (install fonts-dejavu-core); the UI is drawn without text");
+        return;
+    }
+    if (!_regular.Load(regularPath.string(), fontError)) {
+        Log::Warning(fontError + "; the UI is drawn without text");
+        return;
+    }
+    // Bold is optional: bold runs use the regular cut without it.
+    const std::filesystem::path boldPath = FontLocator::Find(FontLocator::BoldFile, fontFolders);
+    if (boldPath.empty() || !_bold.Load(boldPath.string(), fontError))
+        Log::Info("no bold font found; bold text is drawn in the regular weight");
+    _batch.SetFonts(&_regular, _bold.IsLoaded() ? &_bold : nullptr);
+    _measurer = std::make_unique<FontTextMeasurer>(_regular, _bold.IsLoaded() ? &_bold : nullptr);
 }
 
 const UI::TextMeasurer* GlUiRenderer::Measurer() const { return _measurer.get(); }

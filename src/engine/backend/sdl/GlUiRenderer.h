@@ -30,8 +30,9 @@ public:
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    /// Builds the program and buffers and loads DejaVu Sans (and Bold) from `fontFolders` (see
-    /// FontLocator). No font is logged once and only means no text; false only when GL fails.
+    /// Builds the program and buffers and loads the display font, or else DejaVu Sans (and Bold), from
+    /// `fontFolders` (see FontLocator). No font is logged once and only means no text; false only
+    /// when GL fails.
     bool Initialize(std::span<const std::filesystem::path> fontFolders, std::string& error);
 
     /// Draws `canvases` (in order) over the current framebuffer of `width` x `height` pixels. Returns
@@ -44,7 +45,11 @@ public:
     /// The triangles of the last Draw.
     size_t LastVertexCount() const { return _batch.Vertices().size(); }
 
+    /// The file the UI's text is set in; empty without a font.
+    const std::string& FontPath() const { return _regular.Path(); }
+
 private:
+    void LoadFonts(std::span<const std::filesystem::path> fontFolders);
     void UploadAtlas();
 
     GlProgram _program;

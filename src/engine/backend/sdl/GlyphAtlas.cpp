@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/backend/sdl/TrueTypeFont.h"
+#include "engine/backend/sdl/UiIcons.h"
 #include "engine/log/Log.h"
 
 namespace Engine {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int AsciiCount = 127 - 32;
 constexpr int LatinCount = 256 - 160;
+/// The first pixel row of the icon cells; glyphs are packed above it.
+constexpr int IconTop = GlyphAtlas::Size - UiIcons::CellPixels;
 
 }  // namespace
 
@@ -33,10 +36,16 @@ int GlyphAtlas::BucketFor(float pixelSize) {
     return Buckets.back();
 }
 
+bool GlyphAtlas::IconCell(UI::Icon icon, float& u0, float& v0, float& u1, float& v1) {
+    return UiIcons::Cell(icon, Size, Size, IconTop, u0, v0, u1, v1);
+}
+
 GlyphAtlas::GlyphAtlas() : _pixels(static_cast<size_t>(Size) * Size), _packer(std::make_unique<stbtt_pack_context>()) {
-    // One pixel of padding keeps bilinear sampling of a glyph from reaching its neighbour.
-    _packing = stbtt_PackBegin(_packer.get(), _pixels.data(), Size, Size, 0, 1, nullptr) != 0;
+    // The packer sees only the rows above the icons (its stride is the image width).
+    _packing = stbtt_PackBegin(_packer.get(), _pixels.data(), Size, IconTop, Size, Padding, nullptr) != 0;
     if (!_packing) Log::Error("GlyphAtlas: the glyph packer could not start; no text will be drawn");
+    UiIcons::Rasterise(_pixels.data(), Size, Size, IconTop);
+    _dirty = true;
 }
 
 GlyphAtlas::~GlyphAtlas() {

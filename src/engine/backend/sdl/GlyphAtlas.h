@@ -1,10 +1,12 @@
-// GlyphAtlas.h -- one 8-bit texture image holding the UI's glyphs, baked per font and pixel-size bucket.
+// GlyphAtlas.h -- one 8-bit texture image holding the UI's glyphs, baked per font and pixel-size bucket, and its icons.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/ui/Image.h"
 
 struct stbtt_pack_context;
 
@@ -17,10 +19,16 @@ class TrueTypeFont;
 /// bucket (the next bucket up, so glyphs are scaled down a little rather than up), into the free space
 /// of the one shared image: every text and every shape of the UI then draws from one texture, in one
 /// draw call. Sizes above the largest bucket are scaled up from it. When the image is full the
-/// nearest bucket already baked stands in, and the shortage is logged once.
+/// nearest bucket already baked stands in, and the shortage is logged once. Glyphs lie `Padding`
+/// pixels apart, so an outline drawn by widening a glyph by up to MaxDilation texels, whose quad
+/// reaches one texel further and whose taps reach MaxDilation beyond that, never picks up its
+/// neighbour. The bottom row of cells holds the vector icons (UiIcons), drawn at construction.
 class GlyphAtlas {
 public:
     static constexpr int Size = 2048;
+    static constexpr int Padding = 12;
+    static constexpr float MaxDilation = 5;
+    static_assert(2 * MaxDilation + 1 < Padding, "an outline's taps must stop short of the next glyph");
     /// Pixel sizes glyphs are baked at.
     static constexpr std::array<int, 19> Buckets = {10, 12, 14, 16, 18, 20, 22, 24, 28, 32,
                                                     36, 40, 44, 48, 56, 64, 72, 80, 96};
@@ -58,6 +66,9 @@ public:
     /// The glyphs of `font` for drawing at `pixelSize`, baked now when this font and bucket are new.
     /// nullptr only when nothing of this font fits in the image.
     const Face* FaceFor(const TrueTypeFont& font, float pixelSize);
+
+    /// The texture coordinates of an icon's cell (u0, v0 its top-left corner); false for Icon::None.
+    static bool IconCell(UI::Icon icon, float& u0, float& v0, float& u1, float& v1);
 
     const uint8_t* Pixels() const { return _pixels.data(); }
     /// Something was baked since the last MarkUploaded.

@@ -12,6 +12,7 @@
 namespace Engine {
 
 namespace UI {
+class Button;
 class Image;
 class Text;
 }  // namespace UI
@@ -19,30 +20,45 @@ class Text;
 class GlyphAtlas;
 class TrueTypeFont;
 
+/// What the fragment shader does with a UI triangle.
+enum class UiKind : int {
+    Shape = 0,  // a rounded rectangle cut from its signed distance
+    Glyph = 1,  // coverage from the atlas
+    Icon = 2,   // a distance field from the atlas
+};
+
 /// One corner of a UI triangle, in screen pixels (origin bottom-left). Shapes carry the offset of the
 /// corner from their rectangle's centre, the rectangle's half size and its corner radius, from which
-/// the fragment shader cuts rounded corners with a soft one-pixel edge; glyphs carry a negative radius
-/// and sample the atlas instead.
+/// the fragment shader cuts rounded corners; `Soft` is the width of the edge's blur in pixels (1 for
+/// a crisp antialiased edge, more for a drop shadow) and `Grow`, when positive, keeps only a ring of
+/// that many pixels inside the edge (a border). Glyphs sample the atlas; a positive `Grow` widens
+/// them by that distance in texture coordinates (an outline). Icons sample a distance field: `Soft`
+/// turns a field step into screen pixels and `Grow` moves the edge outwards by that many pixels.
 struct UiVertex {
     float X, Y;
     float U, V;
     float ShapeX, ShapeY;
     float HalfWidth, HalfHeight;
     float Radius;
+    float Kind;
+    float Soft;
+    float Grow;
     uint8_t R, G, B, A;
 };
 
 /// Builds the vertices of a frame's UI on the CPU. Canvases are taken in the order given, graphics in
 /// each canvas's draw order, so the triangles stand in painter's order and one draw call shows them
-/// all. Images are rounded rectangles in their colour (sprites have no textures yet), cut to their
-/// fill: linear fills shorten the rectangle, radial fills keep the wedge; the rounded outline stays
-/// that of the whole image. Texts are laid out with the same font metrics as FontTextMeasurer, aligned
-/// in their rectangle, each run in its size, weight and colour. Without a font texts draw nothing.
-/// Buffers keep their capacity: a steady UI builds without allocating.
+/// all. An image draws its drop shadow, its rounded body in its colour (shaded top to bottom) cut to
+/// its fill, then its border; linear fills shorten the rectangle, radial fills keep the wedge, and the
+/// rounded outline stays that of the whole image. Icons and shines are drawn as Image describes. Texts
+/// are laid out with the same font metrics as FontTextMeasurer, aligned in their rectangle, each run
+/// in its size, weight and colour, over their outline, over their shadow. A graphic under a pressed
+/// button sinks with it. Without a font texts draw nothing. Buffers keep their capacity: a steady UI
+/// builds without allocating.
 class UiBatch {
 public:
-    /// Corner radius of image rectangles in reference units (capped at half the shorter side).
-    static constexpr float CornerRadius = 12;
+    /// The horizontal run of a shine band per unit of height (its slant).
+    static constexpr float ShineSlant = 0.35f;
 
     /// The atlas is not owned and must outlive the batch.
     explicit UiBatch(GlyphAtlas& atlas);
@@ -53,8 +69,9 @@ public:
     void Clear() { _vertices.clear(); }
     /// Appends every drawn graphic of the root canvases, in order.
     void AddCanvases(std::span<UI::Canvas* const> canvases);
-    void AddImage(const UI::Image& image, float groupAlpha);
-    void AddText(const UI::Text& text, float groupAlpha);
+    /// `pressed`: the held-down button at or above the graphic, if any.
+    void AddImage(const UI::Image& image, float groupAlpha, const UI::Button* pressed = nullptr);
+    void AddText(const UI::Text& text, float groupAlpha, const UI::Button* pressed = nullptr);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
 
@@ -63,16 +80,30 @@ private:
         float Width = 0;  // reference units
         float Size = 0;   // the largest run size on the line
     };
+    /// A rounded rectangle and how to paint it: colours at its top and bottom edges, blended between.
     struct Shape {
         Vector2 Centre;
         Vector2 Half;
         float Radius = 0;
-        uint8_t Rgba[4] = {};
+        float Soft = 1;
+        float Ring = 0;
+        Color Top;
+        Color Bottom;
+    };
+    /// One pass over a text's glyphs: where it sits and how it is painted.
+    struct GlyphPass {
+        Vector2 Offset;
+        float DilatePixels = 0;  // on screen
+        const Color* Paint = nullptr;  // null: each run's own colour
     };
 
+    void AddShapeVertex(const Shape& shape, Vector2 point);
     void AddShapeRect(const Shape& shape, const UI::Rectangle& part);
     void AddRadial(const Shape& shape, const UI::Image& image);
-    void AddShapeVertex(const Shape& shape, Vector2 point);
+    void AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill, float borderAlpha,
+                 float shadowAlpha);
+    void AddShine(const UI::Image& image, Vector2 sink, float groupAlpha);
+    void AddGlyphs(const UI::Text& text, const GlyphPass& pass, float groupAlpha);
     void LayOutLines(const UI::Text& text);
 
     GlyphAtlas& _atlas;
