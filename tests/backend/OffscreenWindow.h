@@ -55,6 +55,14 @@ protected:
     std::unique_ptr<Engine::SdlWindow> _window;
 };
 
+/// A camera on `eye` that clears to black.
+inline Engine::Camera* BlackCamera(Engine::Node* eye) {
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetClearMode(Engine::CameraClear::SolidColor);
+    camera->SetBackgroundColor(Engine::Color::Black());
+    return camera;
+}
+
 /// The window with a started GL renderer and a world drawn by it, read back a frame at a time.
 class RenderWindowTest : public OffscreenWindowTest {
 protected:
@@ -76,14 +84,6 @@ protected:
         _world = std::make_unique<Engine::World>();
         ASSERT_TRUE(started) << error;
         _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
-    }
-
-    /// A camera on `eye` that clears to black.
-    static Engine::Camera* BlackCamera(Engine::Node* eye) {
-        auto* camera = eye->AddComponent<Engine::Camera>();
-        camera->SetClearMode(Engine::CameraClear::SolidColor);
-        camera->SetBackgroundColor(Engine::Color::Black());
-        return camera;
     }
 
     /// Steps one frame and reads back its pixels.
