@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "levels/LevelManager.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 
 namespace {
@@ -22,24 +23,13 @@ using Json = nlohmann::json;
 /// A headless session on the shipped data with the given groups, driven through automation commands.
 class Game {
 public:
-    Game(const std::filesystem::path& folder, int levelId, int uiGroup, int nextGroup) : _folder(folder) {
-        App::Options options = Testing::ShippedDataOptions(folder, 3, levelId);
-        options.AbOverrides = {{"ui_v0", uiGroup}, {"next_button_v0", nextGroup}};
-        std::string error;
-        _session = App::Session::Start(options, error);
-        EXPECT_TRUE(_session) << error;
-        if (_session) _automation = std::make_unique<App::Automation>(*_session);
-    }
-    ~Game() {
-        _automation.reset();
-        _session.reset();
-        std::filesystem::remove_all(_folder);
-    }
-    bool Started() const { return _automation != nullptr; }
-    Json Send(const std::string& line) { return Json::parse(_automation->Handle(line)); }
+    Game(const std::filesystem::path& folder, int levelId, int uiGroup, int nextGroup)
+        : _game(Options(folder, levelId, uiGroup, nextGroup)) {}
+    bool Started() const { return _game.Ready(); }
+    Json Send(const std::string& line) { return _game.Send(line); }
     void Wait(double seconds) { Send(R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"); }
     Json State() { return Send(R"({"cmd":"state","keys":["views","obstacles","user_data"]})"); }
-    App::Session& Session() { return *_session; }
+    App::Session& Session() { return _game.Session(); }
 
     /// "element:role" of each listed control of the view of `type`, in order.
     std::vector<std::string> Buttons(const std::string& type) {
@@ -63,9 +53,13 @@ public:
     }
 
 private:
-    std::filesystem::path _folder;
-    std::unique_ptr<App::Session> _session;
-    std::unique_ptr<App::Automation> _automation;
+    static App::Options Options(const std::filesystem::path& folder, int levelId, int uiGroup, int nextGroup) {
+        App::Options options = Testing::ShippedDataOptions(folder, 3, levelId);
+        options.AbOverrides = {{"ui_v0", uiGroup}, {"next_button_v0", nextGroup}};
+        return options;
+    }
+
+    Testing::AutomatedSession _game;
 };
 
 int Money(const Json& state) { return Json::parse(state["user_data"].get<std::string>())["Money"].get<int>(); }

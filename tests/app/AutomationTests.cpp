@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 #include "app/Automation.h"
 #include "engine/platform/Haptics.h"
@@ -26,27 +27,21 @@ Engine::Node* FindByName(Engine::Node& node, const std::string& name) {
 class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(false);
-        folder = Testing::FreshTestFolder("grapnel-automation");
-        App::Options options = Testing::ShippedDataOptions(folder, 3, LevelId());
+        App::Options options = Testing::ShippedDataOptions(Testing::FreshTestFolder("grapnel-automation"), 3, LevelId());
         options.Automation = true;
         options.AbOverrides = {{"ui_v0", 1}};
-        std::string error;
-        session = App::Session::Start(options, error);
-        ASSERT_TRUE(session) << error;
-        automation = std::make_unique<App::Automation>(*session);
+        game = std::make_unique<Testing::AutomatedSession>(options);
+        ASSERT_TRUE(game->Ready());
+        session = &game->Session();
+        automation = &game->Automation();
     }
-    void TearDown() override {
-        automation.reset();
-        session.reset();
-        std::filesystem::remove_all(folder);
-    }
-    nlohmann::json Send(const std::string& line) { return nlohmann::json::parse(automation->Handle(line)); }
+    void TearDown() override { game.reset(); }
+    nlohmann::json Send(const std::string& line) { return game->Send(line); }
     virtual int LevelId() const { return 13; }
 
-    std::filesystem::path folder;
-    std::unique_ptr<App::Session> session;
-    std::unique_ptr<App::Automation> automation;
+    std::unique_ptr<Testing::AutomatedSession> game;
+    App::Session* session = nullptr;
+    App::Automation* automation = nullptr;
 };
 
 TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {

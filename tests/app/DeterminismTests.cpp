@@ -22,6 +22,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "obstacles/ObstacleBase.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 #include "ui/GameView.h"
 #include "ui/ViewBase.h"
@@ -57,15 +58,9 @@ App::Options RunOptions(const std::filesystem::path& folder, int seed) {
 constexpr int64_t PerturbSecond = 5;
 
 Recording PlayFirstLevels(const std::string& name, int seed, std::function<void(App::Session&)> perturb = {}) {
-    const std::filesystem::path folder = Testing::FreshTestFolder("grapnel-determinism-" + name);
-    std::string error;
-    std::unique_ptr<App::Session> session = App::Session::Start(RunOptions(folder, seed), error);
+    Testing::AutomatedSession game(RunOptions(Testing::FreshTestFolder("grapnel-determinism-" + name), seed));
     Recording recording;
-    if (!session) {
-        ADD_FAILURE() << error;
-        return recording;
-    }
-    App::Automation automation(*session);
+    if (!game.Ready()) return recording;
     App::Bot::Settings settings;
     settings.FirstLevel = FirstLevel;
     settings.LastLevel = LastLevel;
@@ -75,13 +70,11 @@ Recording PlayFirstLevels(const std::string& name, int seed, std::function<void(
         if (second <= lastSecond) return;
         lastSecond = second;
         recording.Samples.push_back({state.value("frame", int64_t{0}), state.value("hash", std::string())});
-        if (perturb && second >= PerturbSecond) std::exchange(perturb, nullptr)(*session);
+        if (perturb && second >= PerturbSecond) std::exchange(perturb, nullptr)(game.Session());
     };
     std::ostringstream report;
-    recording.ExitCode = App::Bot(automation, std::move(settings)).Run(report);
+    recording.ExitCode = App::Bot(game.Automation(), std::move(settings)).Run(report);
     recording.Report = report.str();
-    session.reset();
-    std::filesystem::remove_all(folder);
     return recording;
 }
 
@@ -115,18 +108,12 @@ TEST(Determinism, TwoSeededBotRunsOverTheFirstLevelsHashAlikeEverySecondAndAPert
 class StateHashTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(false);
-        folder = Testing::FreshTestFolder("grapnel-hash");
-        std::string error;
-        session = App::Session::Start(RunOptions(folder, 3), error);
-        ASSERT_TRUE(session) << error;
-        automation = std::make_unique<App::Automation>(*session);
+        game = std::make_unique<Testing::AutomatedSession>(RunOptions(Testing::FreshTestFolder("grapnel-hash"), 3));
+        ASSERT_TRUE(game->Ready());
+        session = &game->Session();
+        automation = &game->Automation();
     }
-    void TearDown() override {
-        automation.reset();
-        session.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { game.reset(); }
     std::string Hash() {
         return Json::parse(automation->Handle(R"({"cmd":"state","keys":["hash"]})"))["hash"].get<std::string>();
     }
@@ -135,9 +122,9 @@ protected:
         return session->World().FindObjectOfType<T>(true);
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<App::Session> session;
-    std::unique_ptr<App::Automation> automation;
+    std::unique_ptr<Testing::AutomatedSession> game;
+    App::Session* session = nullptr;
+    App::Automation* automation = nullptr;
 };
 
 TEST_F(StateHashTest, MovesWithAPositionAHealthOrAViewAndComesBackWithThem) {

@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 
 namespace {
@@ -45,24 +46,10 @@ struct Enemy {
 /// One headless session on the shipped data at a level id, driven through automation commands.
 class Play {
 public:
-    Play(const std::filesystem::path& folder, int levelId) : _folder(folder) {
-        Engine::Log::SetEcho(false);
-        App::Options options = Testing::ShippedDataOptions(folder, 1, levelId);
-        options.Automation = true;
-        options.AbOverrides = {{"ui_v0", 1}};
-        std::string error;
-        _session = App::Session::Start(options, error);
-        EXPECT_TRUE(_session) << error;
-        if (_session) _automation = std::make_unique<App::Automation>(*_session);
-    }
-    ~Play() {
-        _automation.reset();
-        _session.reset();
-        std::filesystem::remove_all(_folder);
-    }
-    bool Ready() const { return _automation != nullptr; }
+    Play(const std::filesystem::path& folder, int levelId) : _game(Options(folder, levelId)) {}
+    bool Ready() const { return _game.Ready(); }
 
-    Json Send(const std::string& line) { return Json::parse(_automation->Handle(line)); }
+    Json Send(const std::string& line) { return _game.Send(line); }
     void Wait(double seconds) { Send(R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"); }
     void Tap(float x, float y) {
         Send(R"({"cmd":"tap","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
@@ -92,7 +79,7 @@ public:
         for (const Json& obstacle : state["obstacles"]) {
             if (obstacle["family"] != "enemy" || obstacle["alive"] != true || !camera) continue;
             const std::string name = obstacle["name"];
-            const Engine::Scene& scene = _session->World().ActiveScene();
+            const Engine::Scene& scene = _game.Session().World().ActiveScene();
             const Engine::Node* node = nullptr;
             for (size_t i = 0; i < scene.RootCount() && !node; ++i) node = FindActive(*scene.Root(i), name);
             const auto* body = node ? node->GetComponent<Engine::Collider>() : nullptr;
@@ -112,9 +99,14 @@ public:
     }
 
 private:
-    std::filesystem::path _folder;
-    std::unique_ptr<App::Session> _session;
-    std::unique_ptr<App::Automation> _automation;
+    static App::Options Options(const std::filesystem::path& folder, int levelId) {
+        App::Options options = Testing::ShippedDataOptions(folder, 1, levelId);
+        options.Automation = true;
+        options.AbOverrides = {{"ui_v0", 1}};
+        return options;
+    }
+
+    Testing::AutomatedSession _game;
 };
 
 bool Holds(const std::vector<std::string>& held, const std::string& name) {

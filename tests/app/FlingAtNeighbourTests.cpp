@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "obstacles/ObstacleBase.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 
 namespace {
@@ -44,18 +45,10 @@ struct Rifleman {
 /// A play session driven as a player drives it, through automation commands.
 class Play {
 public:
-    Play(const std::filesystem::path& folder, int levelId, int seed) {
-        App::Options options = Testing::ShippedDataOptions(folder, seed, levelId);
-        options.Automation = true;
-        options.AbOverrides = {{"ui_v0", 1}};
-        std::string error;
-        _session = App::Session::Start(options, error);
-        EXPECT_TRUE(_session) << error;
-        if (_session) _automation = std::make_unique<App::Automation>(*_session);
-    }
-    bool Ok() const { return _automation != nullptr; }
+    Play(const std::filesystem::path& folder, int levelId, int seed) : _game(Options(folder, levelId, seed)) {}
+    bool Ok() const { return _game.Ready(); }
 
-    Json Send(const Json& command) { return Json::parse(_automation->Handle(command.dump())); }
+    Json Send(const Json& command) { return _game.Send(command.dump()); }
     Json State(const std::vector<std::string>& keys) { return Send({{"cmd", "state"}, {"keys", keys}}); }
     void Step(int frames) { Send({{"cmd", "step"}, {"frames", frames}}); }
     void Wait(double seconds) { Send({{"cmd", "wait"}, {"seconds", seconds}}); }
@@ -128,7 +121,7 @@ private:
     /// The level's obstacle of that name (names are unique within a level).
     Game::Obstacles::ObstacleBase* Obstacle(const std::string& name) {
         _obstacles.clear();
-        _session->World().ActiveScene().FindComponents(_obstacles, true);
+        _game.Session().World().ActiveScene().FindComponents(_obstacles, true);
         for (Game::Obstacles::ObstacleBase* obstacle : _obstacles)
             if (obstacle->GetNode().Name() == name) return obstacle;
         return nullptr;
@@ -146,8 +139,14 @@ private:
         return false;
     }
 
-    std::unique_ptr<App::Session> _session;
-    std::unique_ptr<App::Automation> _automation;
+    static App::Options Options(const std::filesystem::path& folder, int levelId, int seed) {
+        App::Options options = Testing::ShippedDataOptions(folder, seed, levelId);
+        options.Automation = true;
+        options.AbOverrides = {{"ui_v0", 1}};
+        return options;
+    }
+
+    Testing::AutomatedSession _game;
     std::vector<Game::Obstacles::ObstacleBase*> _obstacles;
 };
 

@@ -10,6 +10,7 @@
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 
 namespace {
@@ -19,21 +20,13 @@ using Json = nlohmann::json;
 class HitStopStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(false);
-        folder = Testing::FreshTestFolder("grapnel-hit-stop");
-        App::Options options = Testing::ShippedDataOptions(folder, 1, 3);
+        App::Options options = Testing::ShippedDataOptions(Testing::FreshTestFolder("grapnel-hit-stop"), 1, 3);
         options.AbOverrides = {{"ui_v0", 1}};
-        std::string error;
-        session = App::Session::Start(options, error);
-        ASSERT_TRUE(session) << error;
-        automation = std::make_unique<App::Automation>(*session);
+        game = std::make_unique<Testing::AutomatedSession>(options);
+        ASSERT_TRUE(game->Ready());
     }
-    void TearDown() override {
-        automation.reset();
-        session.reset();
-        std::filesystem::remove_all(folder);
-    }
-    Json Send(const std::string& line) { return Json::parse(automation->Handle(line)); }
+    void TearDown() override { game.reset(); }
+    Json Send(const std::string& line) { return game->Send(line); }
     Json State() { return Send(R"({"cmd":"state","keys":["obstacles","hooks","haptics","views"]})"); }
     static int LivingEnemies(const Json& state) {
         int alive = 0;
@@ -41,9 +34,7 @@ protected:
         return alive;
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<App::Session> session;
-    std::unique_ptr<App::Automation> automation;
+    std::unique_ptr<Testing::AutomatedSession> game;
 };
 
 TEST_F(HitStopStateTest, AFlingKillHoldsStateTimeWhileFramesCountOn) {

@@ -15,26 +15,12 @@ namespace {
 using AntiAliasing = Engine::GlRenderer::AntiAliasing;
 
 /// A white box turned 30 degrees about the view axis over black: its slanted edges step on every row.
-class AntiAliasingTest : public OffscreenWindowTest {
+class AntiAliasingTest : public RenderWindowTest {
 protected:
-    void TearDown() override {
-        _world.reset();
-        _renderer.reset();
-        OffscreenWindowTest::TearDown();
-    }
-
     void Start() {
-        OpenWindow();
-        std::string error;
-        _renderer = std::make_unique<Engine::GlRenderer>();
-        ASSERT_TRUE(_renderer->Initialize(error)) << error;
-        Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
-        _world = std::make_unique<Engine::World>();
-        _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
+        OpenRenderer();
         Engine::Scene& scene = _world->ActiveScene();
-        auto* camera = scene.CreateNode("Eye")->AddComponent<Engine::Camera>();
-        camera->SetClearMode(Engine::CameraClear::SolidColor);
-        camera->SetBackgroundColor(Engine::Color::Black());
+        BlackCamera(scene.CreateNode("Eye"));
         Engine::Node* box = scene.CreateNode("Box");
         box->SetPosition({0, 0, 5});
         box->SetEulerAngles({0, 0, 30});
@@ -46,19 +32,14 @@ protected:
     /// Distinct grey levels (red channel) in the middle rows, which cross the box's slanted edges.
     size_t Levels() {
         _world->Frame(1.0f / 60);
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(_renderer->ReadPixels(rgba, width, height));
-        EXPECT_EQ(width, 540);
-        EXPECT_EQ(height, 960);
+        EXPECT_TRUE(_renderer->ReadPixels(_rgba, _width, _height));
+        EXPECT_EQ(_width, 540);
+        EXPECT_EQ(_height, 960);
         std::set<uint8_t> levels;
-        for (int row = height / 2 - 20; row < height / 2 + 20; ++row)
-            for (int x = 0; x < width; ++x) levels.insert(rgba[(static_cast<size_t>(row) * width + x) * 4]);
+        for (int row = _height / 2 - 20; row < _height / 2 + 20; ++row)
+            for (int x = 0; x < _width; ++x) levels.insert(PixelFromTop(x, row)[0]);
         return levels.size();
     }
-
-    std::unique_ptr<Engine::GlRenderer> _renderer;
-    std::unique_ptr<Engine::World> _world;
 };
 
 TEST_F(AntiAliasingTest, MultisamplingSoftensEdgesAndEveryMethodReadsBackTheWholeFrame) {

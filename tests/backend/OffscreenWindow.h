@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 
 namespace Testing {
 
@@ -47,6 +53,54 @@ protected:
 
     std::filesystem::path _folder;
     std::unique_ptr<Engine::SdlWindow> _window;
+};
+
+/// A camera on `eye` that clears to black.
+inline Engine::Camera* BlackCamera(Engine::Node* eye) {
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->SetClearMode(Engine::CameraClear::SolidColor);
+    camera->SetBackgroundColor(Engine::Color::Black());
+    return camera;
+}
+
+/// The window with a started GL renderer and a world drawn by it, read back a frame at a time.
+class RenderWindowTest : public OffscreenWindowTest {
+protected:
+    void TearDown() override {
+        // GL objects go before the context that owns them.
+        _world.reset();
+        _renderer.reset();
+        OffscreenWindowTest::TearDown();
+    }
+
+    /// Opens the window, starts the renderer and makes an empty world drawn by it; a failure fails the
+    /// test, though the world is there either way.
+    void OpenRenderer() {
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        std::string error;
+        _renderer = std::make_unique<Engine::GlRenderer>();
+        const bool started = _renderer->Initialize(error);
+        Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
+        _world = std::make_unique<Engine::World>();
+        ASSERT_TRUE(started) << error;
+        _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
+    }
+
+    /// Steps one frame and reads back its pixels.
+    void Draw() {
+        _world->Frame(1.0f / 60);
+        ASSERT_TRUE(_renderer->ReadPixels(_rgba, _width, _height));
+    }
+
+    /// The RGBA bytes of the last drawn pixel at column `x`, `row` counted from the top.
+    const uint8_t* PixelFromTop(int x, int row) const {
+        return &_rgba[(static_cast<size_t>(row) * _width + x) * 4];
+    }
+
+    std::unique_ptr<Engine::GlRenderer> _renderer;
+    std::unique_ptr<Engine::World> _world;
+    std::vector<uint8_t> _rgba;
+    int _width = 0, _height = 0;
 };
 
 }  // namespace Testing

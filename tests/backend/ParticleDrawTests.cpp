@@ -19,22 +19,11 @@ using nlohmann::json;
 
 /// A camera at the origin looking along +z over black, a grey box off to the side, and two particle
 /// systems 6 m ahead: "Glow" (additive) and "Smoke" (alpha blended); neither plays until told to.
-class ParticleDrawTest : public OffscreenWindowTest {
+class ParticleDrawTest : public RenderWindowTest {
 protected:
-    void TearDown() override {
-        // GL objects go before the context that owns them.
-        _world.reset();
-        _renderer.reset();
-        OffscreenWindowTest::TearDown();
-    }
-
     void Start() {
-        OpenWindow();
+        ASSERT_NO_FATAL_FAILURE(OpenRenderer());
         std::string error;
-        _renderer = std::make_unique<Engine::GlRenderer>();
-        ASSERT_TRUE(_renderer->Initialize(error)) << error;
-        Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
-        _world = std::make_unique<Engine::World>();
         Engine::ComponentRegistry registry;
         Engine::RegisterRenderComponents(registry);
         Engine::Resources resources(std::filesystem::temp_directory_path());
@@ -51,17 +40,10 @@ protected:
         auto scene = loader.LoadSceneFromJson(*_world, "Test", data, "inline", error);
         ASSERT_TRUE(scene) << error;
         _world->ActivateScene(std::move(scene));
-        _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
     }
 
     Engine::ParticleSystem& System(const char* name) {
         return *_world->ActiveScene().Find(name)->GetComponent<Engine::ParticleSystem>();
-    }
-
-    /// Steps one frame and reads back its pixels.
-    void Draw() {
-        _world->Frame(1.0f / 60);
-        ASSERT_TRUE(_renderer->ReadPixels(_rgba, _width, _height));
     }
 
     /// Summed brightness (0..3 per pixel) of a square of `half` pixels around the screen point (x, y from the top).
@@ -69,16 +51,11 @@ protected:
         float sum = 0;
         for (int row = y - half; row <= y + half; ++row)
             for (int column = x - half; column <= x + half; ++column) {
-                const uint8_t* p = &_rgba[(static_cast<size_t>(row) * _width + column) * 4];
+                const uint8_t* p = PixelFromTop(column, row);
                 sum += (p[0] + p[1] + p[2]) / 255.0f;
             }
         return sum;
     }
-
-    std::unique_ptr<Engine::GlRenderer> _renderer;
-    std::unique_ptr<Engine::World> _world;
-    std::vector<uint8_t> _rgba;
-    int _width = 0, _height = 0;
 };
 
 TEST_F(ParticleDrawTest, ABurstInFrontOfTheCameraLightsThePixelsThereInOneDrawCall) {

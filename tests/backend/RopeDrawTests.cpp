@@ -10,34 +10,14 @@
 namespace Testing {
 namespace {
 
-class RopeDrawTest : public OffscreenWindowTest {
+class RopeDrawTest : public RenderWindowTest {
 protected:
-    void TearDown() override {
-        // GL objects go before the context that owns them.
-        _world.reset();
-        _renderer.reset();
-        OffscreenWindowTest::TearDown();
-    }
-
-    void Draw() {
-        _world->Frame(1.0f / 60);
-        ASSERT_TRUE(_renderer->ReadPixels(_rgba, _width, _height));
-    }
-
     /// The window, the renderer and a world with a camera at the origin looking along +z over black.
     Engine::Scene& Start() {
-        OpenWindow();
-        std::string error;
-        _renderer = std::make_unique<Engine::GlRenderer>();
-        EXPECT_TRUE(_renderer->Initialize(error)) << error;
-        Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
-        _world = std::make_unique<Engine::World>();
-        _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
+        OpenRenderer();
         Engine::Scene& scene = _world->ActiveScene();
-        _camera = scene.CreateNode("Eye")->AddComponent<Engine::Camera>();
+        _camera = BlackCamera(scene.CreateNode("Eye"));
         _camera->SetClipPlanes(0.1f, 300);
-        _camera->SetClearMode(Engine::CameraClear::SolidColor);
-        _camera->SetBackgroundColor(Engine::Color::Black());
         return scene;
     }
 
@@ -62,7 +42,7 @@ protected:
         int lit = 0;
         for (int row = top; row < _height; ++row)
             for (int x = 0; x < _width; ++x) {
-                const uint8_t* p = &_rgba[(static_cast<size_t>(row) * _width + x) * 4];
+                const uint8_t* p = PixelFromTop(x, row);
                 if (p[0] + p[1] + p[2] > 30) ++lit;
             }
         return lit;
@@ -74,30 +54,17 @@ protected:
     int LitInColumn(int x) const {
         int lit = 0;
         for (int row = 0; row < _height; ++row) {
-            const uint8_t* p = &_rgba[(static_cast<size_t>(row) * _width + x) * 4];
+            const uint8_t* p = PixelFromTop(x, row);
             if (p[0] + p[1] + p[2] > 30) ++lit;
         }
         return lit;
     }
-
-    std::unique_ptr<Engine::GlRenderer> _renderer;
-    std::unique_ptr<Engine::World> _world;
-    std::vector<uint8_t> _rgba;
-    int _width = 0, _height = 0;
 };
 
 TEST_F(RopeDrawTest, TwoRopesAcrossTheViewAreTubesDrawnInOneCall) {
-    OpenWindow();
-    std::string error;
-    _renderer = std::make_unique<Engine::GlRenderer>();
-    ASSERT_TRUE(_renderer->Initialize(error)) << error;
-    Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
-    _world = std::make_unique<Engine::World>();
-    _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
+    ASSERT_NO_FATAL_FAILURE(OpenRenderer());
     Engine::Scene& scene = _world->ActiveScene();
-    auto* camera = scene.CreateNode("Eye")->AddComponent<Engine::Camera>();
-    camera->SetClearMode(Engine::CameraClear::SolidColor);
-    camera->SetBackgroundColor(Engine::Color::Black());
+    BlackCamera(scene.CreateNode("Eye"));
     Draw();
     const int callsWithout = _renderer->LastStats().DrawCalls;
     EXPECT_EQ(LitInColumn(_width / 2), 0);

@@ -12,29 +12,15 @@ namespace Testing {
 namespace {
 
 /// A camera 3 m up looking down at a grey ground plane, over black, with casters standing on it.
-class ShadowDrawTest : public OffscreenWindowTest {
+class ShadowDrawTest : public RenderWindowTest {
 protected:
-    void TearDown() override {
-        _world.reset();
-        _renderer.reset();
-        OffscreenWindowTest::TearDown();
-    }
-
     void Start() {
-        OpenWindow();
-        std::string error;
-        _renderer = std::make_unique<Engine::GlRenderer>();
-        ASSERT_TRUE(_renderer->Initialize(error)) << error;
-        Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
-        _world = std::make_unique<Engine::World>();
-        _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
+        OpenRenderer();
         Engine::Scene& scene = _world->ActiveScene();
         Engine::Node* eye = scene.CreateNode("Eye");
         eye->SetPosition({0, 3, 0});
         eye->SetEulerAngles({35, 0, 0});
-        _camera = eye->AddComponent<Engine::Camera>();
-        _camera->SetClearMode(Engine::CameraClear::SolidColor);
-        _camera->SetBackgroundColor(Engine::Color::Black());
+        _camera = BlackCamera(eye);
         auto* ground = scene.CreateNode("Ground")->AddComponent<Engine::MeshRenderer>();
         ground->SetShape(Engine::PrimitiveShape::Plane);
         ground->SetSize({40, 1, 40});
@@ -51,24 +37,15 @@ protected:
         return shadow;
     }
 
-    void Draw() {
-        _world->Frame(1.0f / 60);
-        ASSERT_TRUE(_renderer->ReadPixels(_rgba, _width, _height));
-    }
-
     /// Summed channels (0..765) of the pixel over a world point.
     int Brightness(const Engine::Vector3& world) const {
         const Engine::Vector3 screen = _camera->WorldToScreenPoint(world);
         const int x = static_cast<int>(screen.x), row = _height - 1 - static_cast<int>(screen.y);
-        const uint8_t* p = &_rgba[(static_cast<size_t>(row) * _width + x) * 4];
+        const uint8_t* p = PixelFromTop(x, row);
         return p[0] + p[1] + p[2];
     }
 
-    std::unique_ptr<Engine::GlRenderer> _renderer;
-    std::unique_ptr<Engine::World> _world;
     Engine::Camera* _camera = nullptr;
-    std::vector<uint8_t> _rgba;
-    int _width = 0, _height = 0;
 };
 
 TEST_F(ShadowDrawTest, AShadowDarkensTheGroundUnderItsCasterSoftlyAndNowhereElse) {

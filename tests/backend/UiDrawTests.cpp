@@ -58,10 +58,7 @@ protected:
         Engine::UI::TextMeasurer::SetCurrent(_renderer->TextMeasurer());
         _world = std::make_unique<Engine::World>();
         _world->GetSystem<Engine::RenderSystem>().SetRenderer(_renderer.get());
-        Engine::Node* eye = _world->ActiveScene().CreateNode("Eye");
-        auto* camera = eye->AddComponent<Engine::Camera>();
-        camera->SetClearMode(Engine::CameraClear::SolidColor);
-        camera->SetBackgroundColor(Color::Black());
+        BlackCamera(_world->ActiveScene().CreateNode("Eye"));
         _world->GetSystem<Engine::UI::EventSystem>().SetScreenSize(540, 960);
     }
 

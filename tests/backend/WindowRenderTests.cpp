@@ -143,10 +143,7 @@ TEST_F(WindowRenderTest, HighlightOutlinesAMeshAndTheHookBlinkLightsIt) {
     ASSERT_TRUE(renderer.Initialize(error)) << error;
     Engine::World world;
     world.GetSystem<Engine::RenderSystem>().SetRenderer(&renderer);
-    Engine::Node* eye = world.ActiveScene().CreateNode("Eye");
-    auto* camera = eye->AddComponent<Engine::Camera>();
-    camera->SetClearMode(Engine::CameraClear::SolidColor);
-    camera->SetBackgroundColor(Engine::Color::Black());
+    auto* camera = BlackCamera(world.ActiveScene().CreateNode("Eye"));
     Engine::Node* crate = world.ActiveScene().CreateNode("Crate");
     crate->SetPosition({0, 0, 5});
     auto* mesh = crate->AddComponent<Engine::MeshRenderer>();
@@ -203,9 +200,7 @@ TEST_F(WindowRenderTest, TheRimLightBrightensTheSilhouetteOfMeshesThatTakeIt) {
     ASSERT_TRUE(renderer.Initialize(error)) << error;
     Engine::World world;
     world.GetSystem<Engine::RenderSystem>().SetRenderer(&renderer);
-    auto* camera = world.ActiveScene().CreateNode("Eye")->AddComponent<Engine::Camera>();
-    camera->SetClearMode(Engine::CameraClear::SolidColor);
-    camera->SetBackgroundColor(Engine::Color::Black());
+    auto* camera = BlackCamera(world.ActiveScene().CreateNode("Eye"));
     Engine::Node* sun = world.ActiveScene().CreateNode("Sun");
     sun->SetEulerAngles({50, -30, 0});
     sun->AddComponent<Engine::DirectionalLight>();

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hook/ComboUI.h"
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 
 namespace {
@@ -23,29 +24,23 @@ namespace {
 class ComboBadgeLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(false);
-        folder = Testing::FreshTestFolder("grapnel-combo-badge");
-        App::Options options = Testing::ShippedDataOptions(folder, 5, 3);
+        App::Options options = Testing::ShippedDataOptions(Testing::FreshTestFolder("grapnel-combo-badge"), 5, 3);
         options.Automation = true;
         options.AbOverrides = {{"ui_v0", 1}};
-        std::string error;
-        session = App::Session::Start(options, error);
-        ASSERT_TRUE(session) << error;
-        automation = std::make_unique<App::Automation>(*session);
+        game = std::make_unique<Testing::AutomatedSession>(options);
+        ASSERT_TRUE(game->Ready());
+        session = &game->Session();
+        automation = &game->Automation();
         automation->Handle(R"({"cmd":"step","frames":2})");
         combo = session->World().FindObjectOfType<Game::UI::Models::ComboUI>(true);
         ASSERT_NE(combo, nullptr);
     }
-    void TearDown() override {
-        automation.reset();
-        session.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { game.reset(); }
     Engine::Node* Find(const std::string& path) const { return session->World().ActiveScene().Find(path); }
 
-    std::filesystem::path folder;
-    std::unique_ptr<App::Session> session;
-    std::unique_ptr<App::Automation> automation;
+    std::unique_ptr<Testing::AutomatedSession> game;
+    App::Session* session = nullptr;
+    App::Automation* automation = nullptr;
     Game::UI::Models::ComboUI* combo = nullptr;
 };
 

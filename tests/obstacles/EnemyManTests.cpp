@@ -44,6 +44,22 @@ protected:
             world.ActiveScene().CreateNode("P" + std::to_string(i), node)->SetPosition(points[i]);
         return node->AddComponent<Game::Models::SimplePath>();
     }
+
+    /// The shipped rifleman prefab standing at `at` in the wave, initialised and started; null, failing
+    /// the test, when it does not load.
+    Engine::Node* StartedShippedRifleman(const Vector3& at) {
+        std::string error;
+        std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
+        EXPECT_TRUE(built) << error;
+        if (!built) return nullptr;
+        Engine::Node* root = wave->GetNode().AddChild(std::move(built));
+        root->SetPosition(at);
+        auto* enemy = root->GetComponent<EnemyMan>();
+        wave->AllObstacles.emplace_back(enemy);
+        enemy->Initialize();
+        enemy->WaveStart();
+        return root;
+    }
 };
 
 TEST_F(EnemyManTest, DamageGrowsFivePercentPerLevelOnce) {
@@ -383,15 +399,9 @@ TEST_F(EnemyManTest, AuthoredPrefabLoadsWiredForPlay) {
 // The shipped rifleman shows his shot coming: he lifts the rifle to his shoulder during the wind-up, and
 // the muzzle lights for a moment when the bullet leaves.
 TEST_F(EnemyManTest, TheShippedRiflemanAimsBeforeTheShotAndFlashesWithIt) {
-    std::string error;
-    std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
-    ASSERT_TRUE(built) << error;
-    Engine::Node* root = wave->GetNode().AddChild(std::move(built));
-    root->SetPosition({0, 0, 10});
+    Engine::Node* root = StartedShippedRifleman({0, 0, 10});
+    ASSERT_NE(root, nullptr);
     auto* enemy = root->GetComponent<EnemyMan>();
-    wave->AllObstacles.emplace_back(enemy);
-    enemy->Initialize();
-    enemy->WaveStart();
     Frames(2);
     Engine::Node* rifle = root->Find("Rifle");
     Engine::Node* flash = root->Find("Rifle/Flash");
@@ -421,15 +431,8 @@ TEST_F(EnemyManTest, AWarningRiflemanAllocatesNothingPerFrame) {
     Engine::Node* cameraNode = world.ActiveScene().CreateNode("Camera");
     cameraNode->SetPosition({0, 1.6f, 0});
     container.BindInstance<Engine::Camera>(cameraNode->AddComponent<Engine::Camera>());
-    std::string error;
-    std::unique_ptr<Engine::Node> built = loader.InstantiatePrefab("enemies/EnemyMan", error);
-    ASSERT_TRUE(built) << error;
-    Engine::Node* root = wave->GetNode().AddChild(std::move(built));
-    root->SetPosition({1, 0, 10});
-    auto* enemy = root->GetComponent<EnemyMan>();
-    wave->AllObstacles.emplace_back(enemy);
-    enemy->Initialize();
-    enemy->WaveStart();
+    Engine::Node* root = StartedShippedRifleman({1, 0, 10});
+    ASSERT_NE(root, nullptr);
     player->_trackPlayerIdleTime = true;
     player->PlayerIdleTimer = 3.1f;
     Frames(3);

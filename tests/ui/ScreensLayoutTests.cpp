@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
 #include "app/Automation.h"
 #include "app/Session.h"
@@ -43,26 +44,22 @@ using Game::UI::ViewType;
 class ScreensLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Log::SetEcho(false);
-        folder = Testing::FreshTestFolder("grapnel-screens");
-        App::Options options = Testing::ShippedDataOptions(folder, 3, 2);
+        App::Options options = Testing::ShippedDataOptions(Testing::FreshTestFolder("grapnel-screens"), 3, 2);
         options.Automation = true;
         options.AbOverrides = {{"ui_v0", 1}, {"next_button_v0", 1}};
-        std::string error;
-        session = App::Session::Start(options, error);
-        ASSERT_TRUE(session) << error;
-        automation = std::make_unique<App::Automation>(*session);
+        game = std::make_unique<Testing::AutomatedSession>(options);
+        ASSERT_TRUE(game->Ready());
+        session = &game->Session();
+        automation = &game->Automation();
         Send(R"({"cmd":"step","frames":2})");
         gameView = session->World().FindObjectOfType<Game::UI::GameView>(true);
         ASSERT_NE(gameView, nullptr);
     }
     void TearDown() override {
         Publisher::AdManager::Instance().Reset();
-        automation.reset();
-        session.reset();
-        std::filesystem::remove_all(folder);
+        game.reset();
     }
-    nlohmann::json Send(const std::string& line) { return nlohmann::json::parse(automation->Handle(line)); }
+    nlohmann::json Send(const std::string& line) { return game->Send(line); }
     /// The authored fields of the first view of `type`.
     nlohmann::json Fields(ViewType type) {
         for (size_t i = 0; i < gameView->ViewCount(); ++i)
@@ -81,9 +78,9 @@ protected:
         return rect ? rect->ScreenRect() : Engine::UI::Rectangle{};
     }
 
-    std::filesystem::path folder;
-    std::unique_ptr<App::Session> session;
-    std::unique_ptr<App::Automation> automation;
+    std::unique_ptr<Testing::AutomatedSession> game;
+    App::Session* session = nullptr;
+    App::Automation* automation = nullptr;
     Game::UI::GameView* gameView = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 
 namespace Engine {
@@ -12,7 +13,6 @@ namespace {
 
 // Centre and size, colour, additive flag.
 constexpr int FloatsPerParticle = 9;
-constexpr GLsizei ParticleStride = FloatsPerParticle * sizeof(float);
 
 }  // namespace
 
@@ -29,15 +29,7 @@ bool GlParticleRenderer::Initialize(std::string& error) {
     glGenBuffers(1, &_buffer);
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    const GLint sizes[3] = {4, 4, 1};
-    size_t offset = 0;
-    for (GLuint attribute = 0; attribute < 3; ++attribute) {
-        glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, ParticleStride,
-                              reinterpret_cast<void*>(offset * sizeof(float)));
-        glVertexAttribDivisor(attribute, 1);
-        offset += static_cast<size_t>(sizes[attribute]);
-    }
+    GlBuffers::FloatAttributes({4, 4, 1}, 1);
     glBindVertexArray(0);
     _instances.reserve(1024 * FloatsPerParticle);
     return true;
@@ -65,9 +57,7 @@ int GlParticleRenderer::Draw(const RenderFrame& frame, size_t& drawn) {
 
     const size_t bytes = _instances.size() * sizeof(float);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
-    if (bytes > _capacity) _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    GlBuffers::Stream(GL_ARRAY_BUFFER, _instances.data(), bytes, _capacity);
 
     glUseProgram(_program.Id());
     glUniformMatrix4fv(_viewUniform, 1, GL_FALSE, frame.View.m);

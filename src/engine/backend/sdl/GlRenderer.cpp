@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/log/Log.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int FloatsPerInstance = 36;
 constexpr GLsizei InstanceStride = FloatsPerInstance * sizeof(float);
-constexpr GLuint PositionAttribute = 0, NormalAttribute = 1, UvAttribute = 2;
 constexpr GLuint FirstInstanceAttribute = 3, InstanceAttributeCount = 9;
 constexpr Color OutlineColor{1.0f, 0.86f, 0.25f, 1.0f};
 
@@ -119,13 +119,7 @@ size_t GlRenderer::MeshSlot(const Mesh& mesh) {
     glGenBuffers(1, &gpu.VertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.VertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei VertexStride = 8 * sizeof(float);
-    glEnableVertexAttribArray(PositionAttribute);
-    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, VertexStride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(NormalAttribute);
-    glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, VertexStride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(UvAttribute);
-    glVertexAttribPointer(UvAttribute, 2, GL_FLOAT, GL_FALSE, VertexStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    GlBuffers::FloatAttributes({3, 3, 2}, 0);  // position, normal, uv
     glGenBuffers(1, &gpu.IndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.IndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
@@ -181,10 +175,7 @@ void GlRenderer::FillInstances(const RenderFrame& frame) {
 void GlRenderer::UploadInstances() {
     const size_t bytes = _instances.size() * sizeof(float);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    if (bytes > _instanceCapacity) _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-    // Orphaning the whole store lets the driver hand out fresh memory instead of waiting for last frame's.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    GlBuffers::Stream(GL_ARRAY_BUFFER, _instances.data(), bytes, _instanceCapacity);
 }
 
 void GlRenderer::BindInstances(const GpuMesh& mesh, int firstInstance) const {

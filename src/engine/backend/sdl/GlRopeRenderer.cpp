@@ -5,6 +5,7 @@
 #include <cmath>
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/math/Mathf.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 // Position, normal, strand coordinates (along the rope in radii, around it 0..1), colour.
 constexpr int FloatsPerVertex = 11;
-constexpr GLuint PositionAttribute = 0, NormalAttribute = 1, StrandAttribute = 2, ColorAttribute = 3;
 constexpr uint32_t RingVertices = GlRopeRenderer::RingSides + 1;  // the seam's vertex twice, for the pattern
 
 /// Any unit vector across `tangent`.
@@ -48,15 +48,7 @@ bool GlRopeRenderer::Initialize(std::string& error) {
     glGenBuffers(1, &_indexBuffer);
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    constexpr GLsizei Stride = FloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(PositionAttribute);
-    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(NormalAttribute);
-    glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(StrandAttribute);
-    glVertexAttribPointer(StrandAttribute, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(ColorAttribute);
-    glVertexAttribPointer(ColorAttribute, 3, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    GlBuffers::FloatAttributes({3, 3, 2, 3}, 0);  // position, normal, strand, colour
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBindVertexArray(0);
     constexpr size_t CurveReserve = 1024;
@@ -165,13 +157,9 @@ int GlRopeRenderer::Draw(const RenderFrame& frame, size_t& triangles) {
     glBindVertexArray(_vertexArray);
     const size_t vertexBytes = _vertices.size() * sizeof(float);
     const size_t indexBytes = _indices.size() * sizeof(uint32_t);
-    if (vertexBytes > _vertexCapacity) _vertexCapacity = std::max(vertexBytes, _vertexCapacity * 2);
-    if (indexBytes > _indexCapacity) _indexCapacity = std::max(indexBytes, _indexCapacity * 2);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _vertices.data());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
+    GlBuffers::Stream(GL_ARRAY_BUFFER, _vertices.data(), vertexBytes, _vertexCapacity);
+    GlBuffers::Stream(GL_ELEMENT_ARRAY_BUFFER, _indices.data(), indexBytes, _indexCapacity);
 
     const Matrix4x4 viewProjection = frame.Projection * frame.View;
     const Color light = frame.LightColor * frame.LightIntensity;

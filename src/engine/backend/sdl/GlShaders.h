@@ -1,13 +1,45 @@
 // GlShaders.h -- the GLSL bodies of the forward renderer: lit meshes, hooked-prop outlines, the sky, particles, the UI.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace Engine {
+
+/// Two shader texts as one, at compile time: a shared snippet ahead of a body.
+template <size_t A, size_t B>
+constexpr std::array<char, A + B - 1> JoinShader(const char (&head)[A], const char (&body)[B]) {
+    std::array<char, A + B - 1> joined{};
+    for (size_t i = 0; i + 1 < A; ++i) joined[i] = head[i];
+    for (size_t i = 0; i < B; ++i) joined[A - 1 + i] = body[i];
+    return joined;
+}
 
 /// Written in the subset GLSL 3.30 core and GLSL ES 3.00 share (GlProgram adds the version line), so the
 /// same bodies serve a phone or browser back end. Per-instance data arrives as vertex attributes:
 /// the mesh-to-world matrix in 3..6, colour in 7, colour multiply in 8, (highlight, fresnel, scale,
 /// pattern) in 9, the pattern's second colour in 10, (rim light weight, unused x3) in 11.
 struct GlShaders {
+    // The sun, the sky's ambient (a little brighter on faces that look up than on ones facing the
+    // ground) and distance fog, the same on the meshes and the ropes.
+    static constexpr char SceneLightingSource[] = R"(
+precision highp float;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+vec3 SceneLight(vec3 n) {
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    return uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+}
+vec3 Fogged(vec3 color, float eyeDistance) {
+    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    return mix(color, uFogColor, fog);
+}
+)";
+
     static constexpr const char* LitVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
@@ -44,15 +76,8 @@ void main() {
     // faceted look at any scale, with no per-vertex normal matrix to get wrong under non-uniform sizes.
     // Ambient is a little brighter on faces that look up at the sky than on ones that face the ground;
     // a mesh with a rim weight (a character) gets the rim light on the faces it turns away from the eye.
-    static constexpr const char* LitFragment = R"(
-precision highp float;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+    static constexpr auto LitFragmentSource = JoinShader(SceneLightingSource, R"(
 uniform vec3 uRimColor;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
 in vec3 vWorldPosition;
 in vec3 vMeshPosition;
 in vec4 vColor;
@@ -74,18 +99,17 @@ void main() {
     vec3 n = area > 0.0 ? faceNormal / area : vec3(0.0, 1.0, 0.0);
     vec3 toCamera = uCameraPosition - vWorldPosition;
     if (dot(n, toCamera) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 albedo = mix(vColor.rgb, vPatternColor.rgb, PatternMask(int(vEffects.z + 0.5), vMeshPosition));
-    vec3 color = albedo * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse);
+    vec3 color = albedo * SceneLight(n);
     float eyeDistance = length(toCamera);
     float rim = 1.0 - max(dot(n, toCamera / max(eyeDistance, 1e-4)), 0.0);
     color += vRim * uRimColor * (rim * rim * rim);
     color += vEffects.x * vec3(0.14, 0.12, 0.03);
     color = mix(color, vec3(1.0), vEffects.y * clamp(0.35 + 1.5 * rim * rim, 0.0, 1.0));
-    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+    fragColor = vec4(Fogged(color, eyeDistance), 1.0);
 }
-)";
+)");
+    static constexpr const char* LitFragment = LitFragmentSource.data();
 
     // Ropes: a tube with round normals and strand coordinates (along the rope in radii, around it 0..1).
     static constexpr const char* RopeVertex = R"(
@@ -112,14 +136,7 @@ void main() {
     // fine counter-twist of fibres; where a strand would be under a couple of pixels the pattern fades
     // to its average so a far rope does not shimmer. Smooth diffuse, a small highlight on the strands'
     // crowns and the same fog as the meshes.
-    static constexpr const char* RopeFragment = R"(
-precision highp float;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
+    static constexpr auto RopeFragmentSource = JoinShader(SceneLightingSource, R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vStrand;
@@ -137,13 +154,12 @@ void main() {
     float fibre = sin(fract(vStrand.y * 12.0 + vStrand.x * 1.1) * Pi);
     float detail = clamp(1.5 - 2.0 * fwidth(strand), 0.0, 1.0);
     float shade = mix(0.8, 0.55 + 0.45 * crown * (0.85 + 0.15 * fibre), detail);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
     float highlight = pow(max(dot(n, normalize(view - uLightDirection)), 0.0), 24.0) * 0.3 * mix(0.5, crown, detail);
-    vec3 color = vColor * shade * (uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse) + uLightColor * highlight;
-    float fog = uFog.z * clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+    vec3 color = vColor * shade * SceneLight(n) + uLightColor * highlight;
+    fragColor = vec4(Fogged(color, eyeDistance), 1.0);
 }
-)";
+)");
+    static constexpr const char* RopeFragment = RopeFragmentSource.data();
 
     // Blob shadows: a quad per instance from gl_VertexID, laid on the ground along the shadow's axes.
     static constexpr const char* ShadowVertex = R"(

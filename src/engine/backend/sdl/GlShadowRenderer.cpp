@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 
 namespace Engine {
@@ -12,7 +13,6 @@ namespace {
 
 // (centre, opacity), (half axis x on the ground, half axis z on the ground).
 constexpr int FloatsPerShadow = 8;
-constexpr GLuint CentreAttribute = 0, AxesAttribute = 1;
 
 }  // namespace
 
@@ -28,13 +28,7 @@ bool GlShadowRenderer::Initialize(std::string& error) {
     glGenBuffers(1, &_instanceBuffer);
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    constexpr GLsizei Stride = FloatsPerShadow * sizeof(float);
-    glEnableVertexAttribArray(CentreAttribute);
-    glVertexAttribPointer(CentreAttribute, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(0));
-    glVertexAttribDivisor(CentreAttribute, 1);
-    glEnableVertexAttribArray(AxesAttribute);
-    glVertexAttribPointer(AxesAttribute, 4, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(AxesAttribute, 1);
+    GlBuffers::FloatAttributes({4, 4}, 1);  // the centre, then the axes
     glBindVertexArray(0);
     _instances.reserve(128 * FloatsPerShadow);
     return true;
@@ -48,9 +42,7 @@ int GlShadowRenderer::Draw(const RenderFrame& frame, const Matrix4x4& viewProjec
                                              shadow.HalfAxisX.x, shadow.HalfAxisX.z, shadow.HalfAxisZ.x, shadow.HalfAxisZ.z});
     const size_t bytes = _instances.size() * sizeof(float);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    if (bytes > _capacity) _capacity = std::max(bytes, _capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    GlBuffers::Stream(GL_ARRAY_BUFFER, _instances.data(), bytes, _capacity);
 
     glUseProgram(_program.Id());
     glUniformMatrix4fv(_viewProjectionUniform, 1, GL_FALSE, viewProjection.m);

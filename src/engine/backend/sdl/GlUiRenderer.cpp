@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/FontTextMeasurer.h"
+#include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/log/Log.h"
 
@@ -114,9 +115,7 @@ int GlUiRenderer::Draw(std::span<UI::Canvas* const> canvases, int width, int hei
 
     const size_t bytes = vertices.size() * sizeof(UiVertex);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    if (bytes > _vertexCapacity) _vertexCapacity = std::max(bytes, _vertexCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    GlBuffers::Stream(GL_ARRAY_BUFFER, vertices.data(), bytes, _vertexCapacity);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
