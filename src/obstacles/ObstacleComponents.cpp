@@ -8,6 +8,7 @@
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/RiffleBullet.h"
 #include "obstacles/RiffleWeapon.h"
+#include "obstacles/RiflemanOutfit.h"
 
 namespace Game::Obstacles {
 
@@ -18,6 +19,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Enemy::EnemyMan>("EnemyMan");
     registry.Register<Game::Weapons::RiffleWeapon>("RiffleWeapon");
     registry.Register<RiffleBullet>("RiffleBullet");
+    registry.Register<RiflemanOutfit>("RiflemanOutfit");
 }
 
 }  // namespace Game::Obstacles
