@@ -11,6 +11,7 @@ MeshPattern PatternFromTexture(std::string_view textureName) {
     if (kind == "dots") return MeshPattern::Dots;
     if (kind == "checker") return MeshPattern::Checker;
     if (kind == "zigzag") return MeshPattern::Zigzag;
+    if (kind == "windows") return MeshPattern::Windows;
     return MeshPattern::None;
 }
 

@@ -237,8 +237,8 @@ TEST(Material, TheMainTextureNamesAProceduralPatternDrawnInThePatternColour) {
     const std::pair<const char*, MeshPattern> cases[] = {
         {"pattern/stripes", MeshPattern::Stripes}, {"pattern/dots", MeshPattern::Dots},
         {"pattern/checker", MeshPattern::Checker}, {"pattern/zigzag", MeshPattern::Zigzag},
-        {"pattern/unknown", MeshPattern::None},    {"Gloves/Stars", MeshPattern::None},
-        {"", MeshPattern::None},
+        {"pattern/windows", MeshPattern::Windows}, {"pattern/unknown", MeshPattern::None},
+        {"Gloves/Stars", MeshPattern::None},       {"", MeshPattern::None},
     };
     for (const auto& [name, pattern] : cases) {
         Material material;

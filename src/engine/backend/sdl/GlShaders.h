@@ -91,6 +91,10 @@ float PatternMask(int pattern, vec3 p) {
     if (pattern == 2) return 1.0 - step(0.28, length(fract(p * 7.0) - 0.5));
     if (pattern == 3) return mod(floor(p.x * 6.0) + floor(p.y * 6.0) + floor(p.z * 6.0), 2.0);
     if (pattern == 4) return step(0.5, fract(p.y * 5.0 + abs(fract((p.x + p.z) * 4.0) - 0.5)));
+    if (pattern == 5) {
+        float bay = fract((p.x + p.z) * 4.0);
+        return step(0.25, bay) * step(bay, 0.75) * step(-0.2, p.y) * step(p.y, 0.3);
+    }
     return 0.0;
 }
 void main() {
