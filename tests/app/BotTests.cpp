@@ -66,6 +66,20 @@ const Json Claim = Button("_claimButton", "advert");
 
 void AtMenu(Json& state) { state["waves"][0]["started"] = false; }
 
+// A popup of `type` that shows over the rest (`open` false for the rope announcements, which show
+// without opening), with its controls.
+void ShowPopup(Json& state, const std::string& type, Json buttons, bool open = true) {
+    state["views"].push_back(Json{{"type", type}, {"open", open}, {"active", true}, {"buttons", std::move(buttons)}});
+    state["popup"] = type;
+}
+
+Json Stars() {
+    Json stars = Json::array();
+    for (int i = 0; i < 5; ++i) stars.push_back(Button("_starButtons[" + std::to_string(i) + "]", "rating"));
+    stars.push_back(Button("_closeButton", "plain"));
+    return stars;
+}
+
 TEST(BotDecide, ScreensAndTargets) {
     struct Case {
         const char* Name;
@@ -179,6 +193,30 @@ TEST(BotDecide, ScreensAndTargets) {
              s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
          },
          Kind::Step, ""},
+        {"a popup over the menu is answered first: the highest star of a rating",
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "Main", {StartArea});
+             ShowPopup(s, "SomeRating", Stars());
+         },
+         Kind::Click, "_starButtons[4]"},
+        {"a popup's plain control, never its advert",
+         [](Json& s, auto&) { ShowPopup(s, "SomeOffer", {Button("_freeButton", "advert"), Button("_noThanksButton", "plain")}); },
+         Kind::Click, "_noThanksButton"},
+        {"a popup that offers only its advert yet: wait, hooking nothing",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
+             ShowPopup(s, "SomeOffer", {Button("_freeButton", "advert")});
+         },
+         Kind::Step, ""},
+        {"a popup that shows without being open is answered too",
+         [](Json& s, auto&) { ShowPopup(s, "SomeNews", {Button("_okButton", "plain")}, false); }, Kind::Click, "_okButton"},
+        {"a popup before the success screen under it",
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Button("_noThanksButton", "plain")});
+             ShowPopup(s, "SomeProgress", {Button("_continueButton", "plain")});
+         },
+         Kind::Click, "_continueButton"},
         {"a name used twice is tapped where it stands",
          [](Json& s, auto&) { s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)}; },
          Kind::TapPoint, "Enemy"},
