@@ -107,9 +107,9 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
     }
     if (wants({"settings"})) {
         auto* userData = world.ProjectContainer().TryResolve<Game::User::UserDataManager>();
-        state["settings"] = userData ? Json{{"sound", userData->UserData().SoundState},
-                                            {"haptic", userData->UserData().HapticState}}
-                                     : Json(nullptr);
+        state["settings"] =
+            userData ? Json{{"sound", userData->UserData().SoundState}, {"haptic", userData->UserData().HapticState}}
+                     : Json(nullptr);
     }
     if (wants({"waves", "obstacles", "level_error", "views", "popup"})) AddLevelState(state);
     if (wants({"hooks", "player", "haptics"})) AddHookLoopState(state, wants({"haptics"}));

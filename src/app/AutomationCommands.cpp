@@ -67,7 +67,8 @@ bool ViewElementCentre(Engine::World& world, const std::string& viewName, const 
         if (const size_t open = element.find('['); open != std::string::npos && element.back() == ']') {
             fieldName = element.substr(0, open);
             const std::string digits = element.substr(open + 1, element.size() - open - 2);
-            listed = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6;
+            listed =
+                !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6;
             if (listed) index = std::stoul(digits);
         }
         auto field = fields.find(fieldName);

@@ -162,7 +162,8 @@ void LevelManager::LevelCompleted() {
     IsLevelCompleted = true;
     if (_hookController) _hookController->Disable();
     // The skin-progress popup comes first where its group shows it; it hands over to the success screen.
-    auto* progress = _gameView ? _gameView->GetView<UI::Views::NewSkinUnlockedView>(UI::ViewType::NewSkinUnlocked) : nullptr;
+    auto* progress =
+        _gameView ? _gameView->GetView<UI::Views::NewSkinUnlockedView>(UI::ViewType::NewSkinUnlocked) : nullptr;
     if (!progress) {
         OpenSuccessScreen();
         return;

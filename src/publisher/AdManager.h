@@ -37,7 +37,9 @@ public:
     /// The on-screen advert; nullptr returns to resolving at once.
     void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
     /// The on-screen consent screen, shown at the page asked for; nullptr only records the requests.
-    void SetConsentPresenter(std::function<void(int pageNumber)> presenter) { _consentPresenter = std::move(presenter); }
+    void SetConsentPresenter(std::function<void(int pageNumber)> presenter) {
+        _consentPresenter = std::move(presenter);
+    }
     /// Placements shown so far, oldest first.
     const std::vector<std::string>& ShownPlacements() const { return _shown; }
     /// Pages of the consent screen opened so far.

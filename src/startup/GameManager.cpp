@@ -87,7 +87,8 @@ bool GameManager::NewCharacterUnlockedPopups() {
     if (!ShouldOpenNewCharacter(Helpers::BNUtils::GetLevelId(), group)) return false;
     auto* popup = _gameView->GetView<UI::Views::NewCharacterUnlocked>(UI::ViewType::NewCharacterUnlocked);
     if (!popup) {
-        Helpers::BNUtils::Log(*this, std::string("View not exist! - ") + UI::ViewTypeName(UI::ViewType::NewCharacterUnlocked), this);
+        Helpers::BNUtils::Log(
+            *this, std::string("View not exist! - ") + UI::ViewTypeName(UI::ViewType::NewCharacterUnlocked), this);
         return false;
     }
     popup->OpenPopup();

@@ -29,11 +29,9 @@ void DoubleRopePopup::Open(float, float, std::function<void()>) {
     GetNode().SetActive(true);
     _sequence.Kill();
     _sequence = Engine::Tweens::CreateSequence();
-    PopupSteps::InsertPopIns(_sequence, {{_title, 0},
-                                         {_ropeImage, RopeImageDelay},
-                                         {_bgLights, LightsDelay},
-                                         {_infoText, InfoDelay},
-                                         {ok, OkDelay}});
+    PopupSteps::InsertPopIns(
+        _sequence,
+        {{_title, 0}, {_ropeImage, RopeImageDelay}, {_bgLights, LightsDelay}, {_infoText, InfoDelay}, {ok, OkDelay}});
     _sequence.SetLink(*this);
 }
 

@@ -36,7 +36,8 @@ void NewItemUnlockView::Open(float delay, float timeScale, std::function<void()>
     PopupSteps::Shrink({_title, icon, _light, next});
     _viewSequence = Engine::Tweens::CreateSequence();
     GetNode().SetActive(true);
-    PopupSteps::InsertPopIns(_viewSequence, {{_title, 0}, {icon, IconDelay}, {_light, LightDelay}, {next, ContinueDelay}});
+    PopupSteps::InsertPopIns(_viewSequence,
+                             {{_title, 0}, {icon, IconDelay}, {_light, LightDelay}, {next, ContinueDelay}});
     _viewSequence.SetLink(*this);
 }
 
@@ -47,7 +48,8 @@ void NewItemUnlockView::Close(float delay, float timeScale, std::function<void()
     Engine::Node* icon = PopupSteps::NodeOf(_watchIcon);
     Engine::Node* next = PopupSteps::NodeOf(_continueButton);
     _viewSequence = Engine::Tweens::CreateSequence();
-    PopupSteps::InsertPopOuts(_viewSequence, {{_title, 0}, {icon, IconDelay}, {_light, LightDelay}, {next, ContinueDelay}});
+    PopupSteps::InsertPopOuts(_viewSequence,
+                              {{_title, 0}, {icon, IconDelay}, {_light, LightDelay}, {next, ContinueDelay}});
     const Engine::Weak<NewItemUnlockView> self(this);
     _viewSequence.SetLink(*this).OnComplete([self] {
         if (self) self->GetNode().SetActive(false);

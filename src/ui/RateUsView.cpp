@@ -45,7 +45,8 @@ void RateUsView::Initialize() {
 void RateUsView::StarClicked(int index) {
     if (!IsOpen || index < 0 || index >= static_cast<int>(_starButtons.size())) return;
     for (int i = 0; i <= index; ++i)
-        if (Engine::UI::Image* image = ImageOf(_starButtons[i])) Helpers::UI::SpriteSwatch::Apply(*image, _starSprite, false);
+        if (Engine::UI::Image* image = ImageOf(_starButtons[i]))
+            Helpers::UI::SpriteSwatch::Apply(*image, _starSprite, false);
     if (index > LastLowStar) {
         if (_rateButton) ViewAnimations::PopIn(_rateButton->GetNode(), 1).SetLink(*this);
         RateUsButtonClicked();
@@ -81,7 +82,8 @@ void RateUsView::Open(float delay, float timeScale, std::function<void()> onComp
     _sequence = Engine::Tweens::CreateSequence();
     PopupSteps::InsertPopIns(_sequence, {{_title, 0}, {PopupSteps::NodeOf(_closeButton), CloseButtonOpenDelay}});
     for (size_t i = 0; i < _starButtons.size(); ++i)
-        PopupSteps::InsertPopIns(_sequence, {{PopupSteps::NodeOf(_starButtons[i]), static_cast<float>(i) * StarOpenStep}});
+        PopupSteps::InsertPopIns(_sequence,
+                                 {{PopupSteps::NodeOf(_starButtons[i]), static_cast<float>(i) * StarOpenStep}});
     _sequence.SetLink(*this);
 }
 
@@ -94,7 +96,8 @@ void RateUsView::Close(float delay, float timeScale, std::function<void()> onCom
                                           {PopupSteps::NodeOf(_rateButton), RateCloseDelay},
                                           {PopupSteps::NodeOf(_closeButton), CloseButtonCloseDelay}});
     for (size_t i = 0; i < _starButtons.size(); ++i)
-        PopupSteps::InsertPopOuts(_sequence, {{PopupSteps::NodeOf(_starButtons[i]), static_cast<float>(i) * StarCloseStep}});
+        PopupSteps::InsertPopOuts(_sequence,
+                                  {{PopupSteps::NodeOf(_starButtons[i]), static_cast<float>(i) * StarCloseStep}});
     // Hidden once the close button has shrunk, whatever else is still going (0.35 after the start).
     const Engine::Weak<RateUsView> self(this);
     _sequence.InsertCallback(CloseButtonCloseDelay + ViewAnimations::PopDuration, [self] {

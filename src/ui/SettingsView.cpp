@@ -110,7 +110,8 @@ void SettingsView::Open(float delay, float timeScale, std::function<void()> onCo
     Engine::Node* youtube = PopupSteps::NodeOf(_youtubeButton);
     Engine::Node* twitter = PopupSteps::NodeOf(_twitterButton);
     Engine::Node* logo = PopupSteps::NodeOf(_publisherLogo);
-    PopupSteps::Shrink({_title, sound, haptic, privacy, close, _connectWithUs, facebook, instagram, youtube, twitter, logo});
+    PopupSteps::Shrink(
+        {_title, sound, haptic, privacy, close, _connectWithUs, facebook, instagram, youtube, twitter, logo});
     GetNode().SetActive(true);
     _sequence.Kill();
     _sequence = Engine::Tweens::CreateSequence();

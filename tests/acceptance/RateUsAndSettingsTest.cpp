@@ -14,8 +14,8 @@ namespace Testing {
 namespace {
 
 std::vector<std::string> Arguments(const TempFolder& data, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments = {"--headless", "--automation", "--data-dir", data.String(), "--seed", "1",
-                                          "--ab", "ui_v0=1"};
+    std::vector<std::string> arguments = {"--headless", "--automation", "--data-dir", data.String(), "--seed",
+                                          "1",          "--ab",         "ui_v0=1"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }

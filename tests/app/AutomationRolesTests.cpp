@@ -160,8 +160,9 @@ TEST(AutomationRoles, TheRateUsPopupListsItsStarsAsARating) {
     ASSERT_TRUE(game.Started());
     game.Wait(1);
     EXPECT_EQ(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"], "RateUs");
-    EXPECT_EQ(game.Buttons("RateUs"), (Listed{"_starButtons[0]:rating", "_starButtons[1]:rating", "_starButtons[2]:rating",
-                                              "_starButtons[3]:rating", "_starButtons[4]:rating", "_closeButton:plain"}));
+    EXPECT_EQ(game.Buttons("RateUs"),
+              (Listed{"_starButtons[0]:rating", "_starButtons[1]:rating", "_starButtons[2]:rating",
+                      "_starButtons[3]:rating", "_starButtons[4]:rating", "_closeButton:plain"}));
     ASSERT_EQ(game.ClickRole("RateUs", "plain")["ok"], true);
     game.Wait(0.5);
     EXPECT_TRUE(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"].is_null());

@@ -16,8 +16,9 @@ namespace {
 using Json = nlohmann::json;
 
 // Every popup of the layout; the menus and the in-game display are screens.
-const char* const PopupTypes[] = {"NewSkinUnlocked", "NewCharacterUnlocked", "DoubleRope", "TripleRope",
-                                  "NewItemUnlock",   "Settings",             "RateUs",     "Consent"};
+const char* const PopupTypes[] = {
+    "NewSkinUnlocked", "NewCharacterUnlocked", "DoubleRope", "TripleRope", "NewItemUnlock", "Settings", "RateUs",
+    "Consent"};
 
 App::Options Options(int levelId, int group) {
     App::Options options = Testing::ShippedDataOptions(
@@ -44,12 +45,25 @@ TEST(StartOfLevelPopups, OpenOnTheFirstFrameByLevelIdAndTripleRopeGroup) {
         const char* Popup;  // nullptr: none
     };
     const Case cases[] = {
-        {1, 1, nullptr},      {1, 2, nullptr},         {1, 3, nullptr},         {2, 1, "RateUs"},
-        {2, 2, "RateUs"},     {3, 2, nullptr},         {5, 0, "NewCharacterUnlocked"},
-        {5, 2, "NewCharacterUnlocked"},                {5, 1, nullptr},         {5, 3, nullptr},
-        {10, 1, "DoubleRope"}, {10, 3, "DoubleRope"},  {10, 2, "NewCharacterUnlocked"},
-        {15, 3, "TripleRope"}, {15, 1, "TripleRope"},  {15, 2, "NewCharacterUnlocked"},
-        {20, 1, nullptr},     {20, 2, "NewCharacterUnlocked"},                  {12, 2, nullptr},
+        {1, 1, nullptr},
+        {1, 2, nullptr},
+        {1, 3, nullptr},
+        {2, 1, "RateUs"},
+        {2, 2, "RateUs"},
+        {3, 2, nullptr},
+        {5, 0, "NewCharacterUnlocked"},
+        {5, 2, "NewCharacterUnlocked"},
+        {5, 1, nullptr},
+        {5, 3, nullptr},
+        {10, 1, "DoubleRope"},
+        {10, 3, "DoubleRope"},
+        {10, 2, "NewCharacterUnlocked"},
+        {15, 3, "TripleRope"},
+        {15, 1, "TripleRope"},
+        {15, 2, "NewCharacterUnlocked"},
+        {20, 1, nullptr},
+        {20, 2, "NewCharacterUnlocked"},
+        {12, 2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.LevelId) + ", group " + std::to_string(c.Group));
@@ -62,8 +76,7 @@ TEST(StartOfLevelPopups, OpenOnTheFirstFrameByLevelIdAndTripleRopeGroup) {
         EXPECT_EQ(state["popup"], c.Popup ? Json(c.Popup) : Json(nullptr));
         for (const Json& line : state["log"]) {
             const std::string text = line.get<std::string>();
-            for (const char* type : PopupTypes)
-                EXPECT_NE(text, std::string("GameView => View not exist! - ") + type);
+            for (const char* type : PopupTypes) EXPECT_NE(text, std::string("GameView => View not exist! - ") + type);
         }
     }
 }

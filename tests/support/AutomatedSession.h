@@ -51,7 +51,8 @@ public:
                 if (view["type"] != state["popup"]) continue;
                 for (const nlohmann::json& button : view["buttons"])
                     if (button["role"] == "plain") {
-                        Send(nlohmann::json{{"cmd", "click"}, {"view", view["type"]}, {"element", button["element"]}}.dump());
+                        Send(nlohmann::json{{"cmd", "click"}, {"view", view["type"]}, {"element", button["element"]}}
+                                 .dump());
                         break;
                     }
             }

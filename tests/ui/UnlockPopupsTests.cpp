@@ -28,7 +28,7 @@ TEST(NewSkinProgress, AQuarterALevelUpToFourThenAFifthInCyclesOfFive) {
         int LevelId;
         float Progress;
     };
-    const Case cases[] = {{1, 0.25f}, {2, 0.5f}, {3, 0.75f}, {4, 1.0f},  {5, 0.2f},  {6, 0.4f}, {8, 0.8f},
+    const Case cases[] = {{1, 0.25f}, {2, 0.5f},  {3, 0.75f}, {4, 1.0f},  {5, 0.2f},  {6, 0.4f},  {8, 0.8f},
                           {9, 1.0f},  {10, 0.2f}, {14, 1.0f}, {15, 0.2f}, {99, 1.0f}, {100, 0.2f}};
     for (const Case c : cases) EXPECT_FLOAT_EQ(NewSkinUnlockedView::ProgressFor(c.LevelId), c.Progress) << c.LevelId;
 }
@@ -117,8 +117,8 @@ TEST_F(UnlockPopupsTest, TheNewCharacterPopupShowsTheCharacterOfTheLevelWithItsS
         EXPECT_EQ(Get<Engine::UI::Text>(root + "PowerPanel/Value")->GetText(), std::to_string(c.Power) + "%");
         EXPECT_EQ(Get<Engine::UI::Text>(root + "AccuracyPanel/Value")->GetText(), std::to_string(c.Accuracy) + "%");
         const float laidOut = Get<Engine::UI::RectTransform>(root + "PowerPanel/BarBack")->Size().x;
-        EXPECT_NEAR(Get<Engine::UI::RectTransform>(root + "PowerPanel/BarBack/Fill")->Size().x, laidOut * c.Power / 100.0f,
-                    0.01f);
+        EXPECT_NEAR(Get<Engine::UI::RectTransform>(root + "PowerPanel/BarBack/Fill")->Size().x,
+                    laidOut * c.Power / 100.0f, 0.01f);
         EXPECT_NEAR(Get<Engine::UI::RectTransform>(root + "AccuracyPanel/BarBack/Fill")->Size().x,
                     laidOut * c.Accuracy / 100.0f, 0.01f);
     }
@@ -170,9 +170,8 @@ TEST_F(UnlockPopupsTest, ARopeAnnouncementStaysUntilOk) {
         SCOPED_TRACE(type);
         Start(std::string(type) == "DoubleRope" ? 10 : 15, 3);
         EXPECT_EQ(Popup(), type);
-        auto* view = Views().GetView<Game::UI::Views::DoubleRopePopup>(std::string(type) == "DoubleRope"
-                                                                          ? ViewType::DoubleRope
-                                                                          : ViewType::TripleRope);
+        auto* view = Views().GetView<Game::UI::Views::DoubleRopePopup>(
+            std::string(type) == "DoubleRope" ? ViewType::DoubleRope : ViewType::TripleRope);
         ASSERT_NE(view, nullptr);
         EXPECT_FALSE(view->IsOpen);
         Wait(0.4);
