@@ -163,6 +163,12 @@ TEST(AutomationRoles, TheRateUsPopupListsItsStarsAsARating) {
     EXPECT_EQ(game.Buttons("RateUs"),
               (Listed{"_starButtons[0]:rating", "_starButtons[1]:rating", "_starButtons[2]:rating",
                       "_starButtons[3]:rating", "_starButtons[4]:rating", "_closeButton:plain"}));
+    for (const char* element : {"_starButtons[5]", "_starButtons[]", "_starButtons[x]", "_closeButton[0]"}) {
+        const Json answer = game.Send(Json{{"cmd", "click"}, {"view", "RateUs"}, {"element", element}}.dump());
+        EXPECT_EQ(answer["ok"], false) << element;
+        EXPECT_NE(answer.value("error", "").find(element), std::string::npos) << answer.dump();
+    }
+    EXPECT_EQ(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"], "RateUs") << "a refused click taps nothing";
     ASSERT_EQ(game.ClickRole("RateUs", "plain")["ok"], true);
     game.Wait(0.5);
     EXPECT_TRUE(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"].is_null());
