@@ -17,6 +17,10 @@ shots=(
   "fling-kill 2"
   "danger     2"
   "success    1"
+  "skin-progress 1"
+  "rate-us    2"
+  "new-character 10"
+  "second-rope 10"
 )
 for shot in "${shots[@]}"; do
   read -r name level <<<"$shot"
@@ -24,7 +28,7 @@ for shot in "${shots[@]}"; do
   mkdir -p "$data"
   echo "screenshots: $name (level $level)"
   (cd "$output" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --script "$root/tools/screenshots/$name.txt" \
-      --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --level "$level" --size 540x960 >/dev/null 2>"$data/log") ||
+      --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --ab triple_rope_v1=1 --level "$level" --size 540x960 >/dev/null 2>"$data/log") ||
     { echo "screenshots: $name failed:"; tail -n 20 "$data/log"; exit 1; }
 done
 ls "$output"

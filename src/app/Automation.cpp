@@ -105,7 +105,13 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
             for (const auto& name : audio->PlayingSoundNames()) sounds.push_back(name);
         state["sounds"] = sounds;
     }
-    if (wants({"waves", "obstacles", "level_error", "views"})) AddLevelState(state);
+    if (wants({"settings"})) {
+        auto* userData = world.ProjectContainer().TryResolve<Game::User::UserDataManager>();
+        state["settings"] =
+            userData ? Json{{"sound", userData->UserData().SoundState}, {"haptic", userData->UserData().HapticState}}
+                     : Json(nullptr);
+    }
+    if (wants({"waves", "obstacles", "level_error", "views", "popup"})) AddLevelState(state);
     if (wants({"hooks", "player", "haptics"})) AddHookLoopState(state, wants({"haptics"}));
     if (wants({"hash"})) state["hash"] = StateHash();
     if (wants({"links"})) {
@@ -165,6 +171,7 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
     state["obstacles"] = obstacles;
     state["level_error"] = levelManager ? Json(levelManager->LoadError()) : Json(nullptr);
     Json views = Json::array();
+    Json popup = nullptr;
     if (auto* gameView = _gameView.Get(world)) {
         std::vector<Game::UI::Views::ViewButton> shown;
         for (size_t i = 0; i < gameView->ViewCount(); ++i) {
@@ -175,13 +182,18 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
             Json buttons = Json::array();
             for (const auto& button : shown)
                 buttons.push_back(Json{{"element", button.Element}, {"role", Game::UI::ButtonRoleName(button.Role)}});
+            const bool active = view->GetNode().ActiveInHierarchy();
+            // The popup that shows, the last in the list when several do (the rope announcements
+            // show without being open).
+            if (active && view->IsPopup()) popup = Game::UI::ViewTypeName(view->ViewType);
             views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},
                                  {"open", view->IsOpen},
-                                 {"active", view->GetNode().ActiveInHierarchy()},
+                                 {"active", active},
                                  {"buttons", std::move(buttons)}});
         }
     }
     state["views"] = views;
+    state["popup"] = popup;
 }
 
 }  // namespace App

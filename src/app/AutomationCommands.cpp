@@ -60,12 +60,25 @@ bool ViewElementCentre(Engine::World& world, const std::string& viewName, const 
         nlohmann::json fields = nlohmann::json::object();
         Engine::JsonFieldWriter writer(fields);
         view->VisitFields(writer);
-        auto field = fields.find(element);
-        if (field == fields.end() || !field->is_string() || field->get<std::string>().rfind('@', 0) != 0) {
+        // "_starButtons[2]" names the third element of a list field.
+        std::string fieldName = element;
+        size_t index = 0;
+        bool listed = false;
+        if (const size_t open = element.find('['); open != std::string::npos && element.back() == ']') {
+            fieldName = element.substr(0, open);
+            const std::string digits = element.substr(open + 1, element.size() - open - 2);
+            listed =
+                !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6;
+            if (listed) index = std::stoul(digits);
+        }
+        auto field = fields.find(fieldName);
+        const nlohmann::json* target = field == fields.end() ? nullptr : &*field;
+        if (target && listed) target = target->is_array() && index < target->size() ? &(*target)[index] : nullptr;
+        if (!target || !target->is_string() || target->get<std::string>().rfind('@', 0) != 0) {
             error = "view " + viewName + " has no element field '" + element + "'";
             return false;
         }
-        const std::string path = field->get<std::string>().substr(1);
+        const std::string path = target->get<std::string>().substr(1);
         if (!Engine::UI::UILookup::ScreenCentre(world, path, centre)) {
             error = "element '" + path + "' has no rectangle on screen";
             return false;

@@ -20,9 +20,9 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","hooks","player"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","hooks","player","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -31,6 +31,7 @@ constexpr const char* HostageRole = "hostage";
 constexpr const char* ProjectileRole = "projectile";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
+constexpr const char* RatingButton = "rating";
 // A target this close to the window's edge may sit under the in-game display or half outside.
 constexpr double EdgeMargin = 0.02;
 // A tap this close to a hostage (a fraction of the screen's width) could catch her instead.
@@ -82,6 +83,29 @@ bool FindButton(const Json& state, std::string_view view, std::string_view role,
         }
     }
     return false;
+}
+
+// The popup that shows, answered as a player would: the highest mark of a rating, else its first plain
+// control (continue, no thanks, OK), never an advert. True while a popup shows, even when it offers
+// nothing yet (a no-thanks that has still to fade in): the bot then waits.
+bool AnswerPopup(const Json& state, BotMove& move) {
+    const std::string popup = Text(state, "popup");
+    if (popup.empty()) return false;
+    for (const Json& entry : Array(state, "views")) {
+        if (Text(entry, "type") != popup || !Flag(entry, "active")) continue;
+        const Json* chosen = nullptr;
+        for (const Json& button : Array(entry, "buttons")) {
+            const std::string role = Text(button, "role");
+            if (role == RatingButton) chosen = &button;  // listed lowest first: the last is the highest
+            else if (role == PlainButton && !chosen) chosen = &button;
+        }
+        if (!chosen) return true;
+        move.What = BotMove::Kind::Click;
+        move.View = popup;
+        move.Element = Text(*chosen, "element");
+        return true;
+    }
+    return true;
 }
 
 bool HasRole(const Json& obstacle, std::string_view role) {
@@ -231,6 +255,7 @@ Bot::Outcome Bot::Judge(const Json& state, int levelId) {
 
 BotMove Bot::Decide(const Json& state, const Memory& memory) {
     BotMove move;
+    if (AnswerPopup(state, move)) return move;
     // The plain reward, never an advert; while the screen opens it may offer none yet.
     if (ViewShown(state, SuccessView)) {
         FindButton(state, SuccessView, PlainButton, move);

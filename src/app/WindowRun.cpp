@@ -13,6 +13,7 @@
 #include "app/Automation.h"
 #include "publisher/AdManager.h"
 #include "ui/AdvertView.h"
+#include "ui/ConsentView.h"
 #include "app/Session.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -96,6 +97,7 @@ WindowRun::~WindowRun() {
     Engine::Haptics::SetOutput(nullptr);
     Engine::Links::SetOpener(nullptr);
     Publisher::AdManager::Instance().SetPresenter(nullptr);
+    Publisher::AdManager::Instance().SetConsentPresenter(nullptr);
     _audio.reset();
     _rumble.reset();
     _input.reset();
@@ -162,6 +164,8 @@ void WindowRun::AttachPlatformServices() {
     _rumble = std::make_unique<Engine::SdlRumble>();
     Engine::Haptics::SetOutput([rumble = _rumble.get()](Engine::HapticPulse pulse) { rumble->Play(pulse); });
     Engine::Links::SetOpener([](const std::string& url) { Engine::SdlLinkOpener::Open(url); });
+    // The consent screen holds no result for the game, so every windowed run shows it.
+    Publisher::AdManager::Instance().SetConsentPresenter(&Game::UI::Views::ConsentView::Present);
     // A player sees the advert overlay; scripted runs keep adverts resolving at once, as headless.
     if (!_options.Automation && _options.ScriptFile.empty())
         Publisher::AdManager::Instance().SetPresenter(&Game::UI::Views::AdvertView::Present);

@@ -24,6 +24,7 @@
 #include "ui/GameView.h"
 #include "ui/LevelFailView.h"
 #include "ui/LevelSuccessView.h"
+#include "ui/NewSkinUnlockedView.h"
 
 namespace Game::Managers {
 
@@ -160,8 +161,17 @@ void LevelManager::LevelCompleted() {
     OnLevelCompleted.Invoke();
     IsLevelCompleted = true;
     if (_hookController) _hookController->Disable();
-    // The skin-progress popup opens first once it exists; it hands over to the success screen.
-    OpenSuccessScreen();
+    // The skin-progress popup comes first where its group shows it; it hands over to the success screen.
+    auto* progress =
+        _gameView ? _gameView->GetView<UI::Views::NewSkinUnlockedView>(UI::ViewType::NewSkinUnlocked) : nullptr;
+    if (!progress) {
+        OpenSuccessScreen();
+        return;
+    }
+    Engine::Weak<LevelManager> self(this);
+    progress->OpenPopup([self] {
+        if (LevelManager* manager = self.Get()) manager->OpenSuccessScreen();
+    });
 }
 
 void LevelManager::OpenSuccessScreen() {

@@ -39,6 +39,7 @@ void AdManager::SetConsentApplies(bool applies) { Engine::PlayerPrefs::SetInt(Co
 void AdManager::DisplayConsentScreen(int pageNumber) {
     _consentScreens.push_back(pageNumber);
     Engine::Log::Info("Consent screen opened at page " + std::to_string(pageNumber));
+    if (_consentPresenter) _consentPresenter(pageNumber);
 }
 
 void AdManager::Reset() { *this = AdManager(); }

@@ -36,6 +36,10 @@ public:
     void SetConsentApplies(bool applies);
     /// The on-screen advert; nullptr returns to resolving at once.
     void SetPresenter(Presenter presenter) { _presenter = std::move(presenter); }
+    /// The on-screen consent screen, shown at the page asked for; nullptr only records the requests.
+    void SetConsentPresenter(std::function<void(int pageNumber)> presenter) {
+        _consentPresenter = std::move(presenter);
+    }
     /// Placements shown so far, oldest first.
     const std::vector<std::string>& ShownPlacements() const { return _shown; }
     /// Pages of the consent screen opened so far.
@@ -46,6 +50,7 @@ private:
     bool _available = true;
     bool _scriptedReward = true;
     Presenter _presenter;
+    std::function<void(int)> _consentPresenter;
     std::vector<std::string> _shown;
     std::vector<int> _consentScreens;
 };

@@ -1,6 +1,8 @@
 // GameManager.cpp -- the start-up order and the popup rules.
 #include "startup/GameManager.h"
 
+#include <string>
+
 #include "engine/di/Container.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
@@ -9,6 +11,7 @@
 #include "startup/BNUtils.h"
 #include "startup/ConstValues.h"
 #include "ui/GameView.h"
+#include "ui/NewCharacterUnlocked.h"
 #include "ui/ViewType.h"
 
 namespace Game::Managers {
@@ -82,8 +85,14 @@ bool GameManager::DoubleTripleRopePopups() {
 bool GameManager::NewCharacterUnlockedPopups() {
     const int group = Publisher::Analytics::GetGroupForABTest(ConstValues::TripleRopeAB);
     if (!ShouldOpenNewCharacter(Helpers::BNUtils::GetLevelId(), group)) return false;
-    // The popup's own view (its OpenPopup) arrives with the unlock popups; until then nothing opens.
-    return false;
+    auto* popup = _gameView->GetView<UI::Views::NewCharacterUnlocked>(UI::ViewType::NewCharacterUnlocked);
+    if (!popup) {
+        Helpers::BNUtils::Log(
+            *this, std::string("View not exist! - ") + UI::ViewTypeName(UI::ViewType::NewCharacterUnlocked), this);
+        return false;
+    }
+    popup->OpenPopup();
+    return popup->IsOpen;
 }
 
 }  // namespace Game::Managers

@@ -12,9 +12,11 @@ enum class ButtonRole : uint8_t {
     Advert,
     /// Starts the level.
     Start,
+    /// One mark of a rating (a star), listed from the lowest to the highest.
+    Rating,
 };
 
-/// "plain", "advert", "start".
+/// "plain", "advert", "start", "rating".
 const char* ButtonRoleName(ButtonRole role);
 
 }  // namespace Game::UI

@@ -4,11 +4,15 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/AdvertView.h"
 #include "ui/BNSlider.h"
+#include "ui/ButtonClickSound.h"
 #include "ui/ButtonSlideAnim.h"
 #include "ui/ClaimBar.h"
+#include "ui/ConsentView.h"
 #include "ui/CoinFlight.h"
 #include "ui/Dimmer.h"
+#include "ui/DoubleRopePopup.h"
 #include "ui/GameView.h"
+#include "ui/HapticButton.h"
 #include "ui/HealthBar.h"
 #include "ui/HitVignette.h"
 #include "ui/InGameUIView.h"
@@ -18,6 +22,11 @@
 #include "ui/LevelSuccessView.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
+#include "ui/NewCharacterUnlocked.h"
+#include "ui/NewItemUnlockView.h"
+#include "ui/NewSkinUnlockedView.h"
+#include "ui/RateUsView.h"
+#include "ui/SettingsView.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
 #include "ui/UserCoinPanel.h"
@@ -44,6 +53,15 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Helpers::UI::UIEvents>("UIEvents");
     registry.Register<Helpers::UI::BNSlider>("BNSlider");
     registry.Register<Helpers::UI::ButtonSlideAnim>("ButtonSlideAnim");
+    registry.Register<Views::NewSkinUnlockedView>("NewSkinUnlockedView");
+    registry.Register<Views::NewCharacterUnlocked>("NewCharacterUnlocked");
+    registry.Register<Views::DoubleRopePopup>("DoubleRopePopup");
+    registry.Register<Views::NewItemUnlockView>("NewItemUnlockView");
+    registry.Register<Views::SettingsView>("SettingsView");
+    registry.Register<Views::RateUsView>("RateUsView");
+    registry.Register<Views::ConsentView>("ConsentView");
+    registry.Register<Models::HapticButton>("HapticButton");
+    registry.Register<Models::ButtonClickSound>("ButtonClickSound");
 }
 
 }  // namespace Game::UI

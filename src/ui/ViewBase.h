@@ -47,6 +47,9 @@ public:
     /// What the control in field `element` does for the player beyond its own action: Plain unless
     /// the view says it pays through an advert or starts the level.
     virtual ButtonRole RoleOfButton(std::string_view element) const;
+    /// A popup sits over the screens and is closed by its own controls; automation reports the one
+    /// that shows. Screens and overlays are not popups.
+    virtual bool IsPopup() const { return false; }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 

@@ -1,6 +1,7 @@
 // ViewButtons.cpp -- finds a view's pressable controls through its field list.
 #include "ui/ViewButtons.h"
 
+#include <string>
 #include <typeinfo>
 
 #include "engine/scene/FieldVisitor.h"
@@ -50,7 +51,18 @@ public:
     void Visit(const char*, std::vector<std::string>&) override {}
     void Visit(const char*, std::vector<Engine::Vector3>&) override {}
     void VisitEnum(const char*, int&, const Engine::EnumNames&) override {}
-    void VisitReferenceList(const char*, const Engine::ReferenceListField&) override {}
+    /// A list of controls (a rating's stars) gives one entry per element: "_starButtons[2]".
+    void VisitReferenceList(const char* name, const Engine::ReferenceListField& field) override {
+        if (field.Type != typeid(Engine::UI::Button)) return;
+        const size_t count = field.Count(field.Slot);
+        for (size_t i = 0; i < count; ++i) {
+            const Engine::Node* node = field.At(field.Slot, i);
+            if (!node || !Shown(*node) || !WouldAct(*node, field.Type)) continue;
+            std::string element = std::string(name) + "[" + std::to_string(i) + "]";
+            const ButtonRole role = _view.RoleOfButton(element);
+            _out.push_back(ViewButton{std::move(element), role, node});
+        }
+    }
     void VisitNullable(const char*, const Engine::NullableField&) override {}
     void VisitRecordList(const char*, const Engine::RecordListField&) override {}
     void VisitMap(const char*, const Engine::MapField&) override {}

@@ -21,7 +21,8 @@ struct ViewButton {
     const Engine::Node* Node = nullptr;
 };
 
-/// Appends the view's controls (its button and tap-area fields) that are shown and would act on a
+/// Appends the view's controls (its button and tap-area fields, and each button of a list field as
+/// "<field>[<index>]") that are shown and would act on a
 /// press: active, with a rectangle of some size on screen, and interactable (a button) or enabled (a
 /// tap area). Each carries the role the view gives it.
 void ListShownButtons(ViewBase& view, std::vector<ViewButton>& out);

@@ -10,10 +10,10 @@ const char* const NameList[] = {
     "Main",       "LevelSuccess", "LevelFail",  "Shop",       "Customize",
     "NewShop",    "KeyView",      "ChestView",  "NewItemUnlock", "InGame",
     "DoubleRope", "Settings",     "RateUs",     "TripleRope", "NewCharacterUnlocked",
-    "MainMenu_AB", "InGame_AB",   "KeyView_AB", "NewSkinUnlocked", "Advert",
+    "MainMenu_AB", "InGame_AB",   "KeyView_AB", "NewSkinUnlocked", "Advert",     "Consent",
 };
 constexpr int NameCount = static_cast<int>(std::size(NameList));
-static_assert(NameCount == static_cast<int>(ViewType::Advert) + 1, "one name per view type");
+static_assert(NameCount == static_cast<int>(ViewType::Consent) + 1, "one name per view type");
 }  // namespace
 
 const Engine::EnumNames ViewTypeNames{NameList, NameCount};

@@ -32,6 +32,8 @@ enum class ViewType : int32_t {
     NewSkinUnlocked = 18,
     /// The on-screen rewarded advert of windowed runs.
     Advert = 19,
+    /// The publisher's consent screen as windowed runs show it.
+    Consent = 20,
 };
 
 /// The value's name as written in data and log lines ("Shop" for 3); "Undefined" outside the table.

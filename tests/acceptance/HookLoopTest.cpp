@@ -32,7 +32,7 @@ protected:
         _game = std::make_unique<GameProcess>(
             std::vector<std::string>{"--headless", "--automation", "--data-dir", _data.String(), "--assets",
                                      (_assets.Path() / "data").string(), "--seed", "7", "--ab", "ui_v0=1", "--ab",
-                                     "next_button_v0=0"},
+                                     "next_button_v0=0", "--ab", "triple_rope_v1=1"},
             _data.Path() / "game.stderr");
     }
 

@@ -1,5 +1,6 @@
-// MenuButtonsTest.cpp -- the main menu of both interface variants through the binary: SKINS and SET,
-// whose screens the game does not have yet, leave the menu as it is, and the level still starts.
+// MenuButtonsTest.cpp -- the main menu of both interface variants through the binary: SKINS, whose
+// screen the game does not have yet, leaves the menu as it is, SET opens the settings popup over it,
+// and the level still starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ bool ViewOpen(const Json& state, const std::string& type) {
     return false;
 }
 
-TEST(MenuButtons, SkinsAndSettingsWithoutTheirScreensLeaveTheMenuWorking) {
+TEST(MenuButtons, SkinsWithoutItsScreenAndTheSettingsPopupLeaveTheMenuWorking) {
     struct Variant {
         const char* Group;
         const char* Menu;
@@ -45,12 +46,21 @@ TEST(MenuButtons, SkinsAndSettingsWithoutTheirScreensLeaveTheMenuWorking) {
             command(R"({"cmd":"wait","seconds":1})");
         };
         command(R"({"cmd":"wait","seconds":1.5})");  // the menu has opened
+        // Level 2 opens with the rate-us popup over the menu; the player closes it first.
+        command(R"({"cmd":"click","view":"RateUs","element":"_closeButton"})");
+        command(R"({"cmd":"wait","seconds":1})");
 
         click("_customizeButton");
         click("_settingsButton");
-        Json state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics"]})");
+        Json state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics","popup"]})");
         EXPECT_TRUE(Logged(state, "GameView => View not exist! - Customize")) << state["log"].dump();
-        EXPECT_TRUE(Logged(state, "GameView => View not exist! - Settings")) << state["log"].dump();
+        EXPECT_FALSE(Logged(state, "GameView => View not exist! - Settings")) << state["log"].dump();
+        EXPECT_EQ(state["popup"], "Settings");
+        EXPECT_TRUE(ViewOpen(state, v.Menu)) << "the menu stays under the popup";
+        command(R"({"cmd":"click","view":"Settings","element":"_closeButton"})");
+        command(R"({"cmd":"wait","seconds":1})");
+        state = Ask(game, R"({"cmd":"state","keys":["views","analytics","popup"]})");
+        EXPECT_TRUE(state["popup"].is_null());
         EXPECT_TRUE(ViewOpen(state, v.Menu)) << "the menu stays";
         EXPECT_TRUE(state["analytics"].empty()) << "no level yet";
 

@@ -30,6 +30,7 @@ public:
     void Wait(double seconds) { Send(R"({"cmd":"wait","seconds":)" + std::to_string(seconds) + "}"); }
     Json State() { return Send(R"({"cmd":"state","keys":["views","obstacles","user_data"]})"); }
     App::Session& Session() { return _game.Session(); }
+    bool DismissPopups() { return _game.DismissPopups(); }
 
     /// "element:role" of each listed control of the view of `type`, in order.
     std::vector<std::string> Buttons(const std::string& type) {
@@ -55,7 +56,8 @@ public:
 private:
     static App::Options Options(const std::filesystem::path& folder, int levelId, int uiGroup, int nextGroup) {
         App::Options options = Testing::ShippedDataOptions(folder, 3, levelId);
-        options.AbOverrides = {{"ui_v0", uiGroup}, {"next_button_v0", nextGroup}};
+        // A group without the skin-progress popup: the success screen opens at once.
+        options.AbOverrides = {{"ui_v0", uiGroup}, {"next_button_v0", nextGroup}, {"triple_rope_v1", 1}};
         return options;
     }
 
@@ -104,6 +106,7 @@ TEST(AutomationRoles, EachViewListsTheControlsThatActNowWithWhatTheyCostInEveryG
         EXPECT_EQ(game.Buttons(c.Menu), c.MenuButtons);
         EXPECT_EQ(game.Buttons("LevelSuccess"), Listed()) << "a hidden screen offers nothing";
 
+        ASSERT_TRUE(game.DismissPopups()) << "the rate-us popup of level 2 comes first";
         ASSERT_EQ(game.ClickRole(c.Menu, "start")["ok"], true);
         game.Wait(1);
         EXPECT_EQ(game.Buttons(c.Menu), Listed()) << "a closed menu offers nothing";
@@ -127,6 +130,7 @@ TEST(AutomationRoles, ObstaclesComeWithTheirFamilyAndRoles) {
     Game game(Testing::FreshTestFolder("grapnel-roles"), 2, 1, 1);
     ASSERT_TRUE(game.Started());
     game.Wait(1.5);
+    ASSERT_TRUE(game.DismissPopups());
     ASSERT_EQ(game.ClickRole("Main", "start")["ok"], true);
     // Nobody hooks anything: the riflemen warn, then shoot.
     const Json* bullet = nullptr;
@@ -146,6 +150,29 @@ TEST(AutomationRoles, ObstaclesComeWithTheirFamilyAndRoles) {
         EXPECT_EQ(obstacle["roles"], Json({"must_die"})) << obstacle["name"];
     }
     EXPECT_GT(riflemen, 0);
+}
+
+// The rate-us popup is reported as the popup that shows; its stars are a rating's marks, lowest first,
+// and its close button is plain.
+TEST(AutomationRoles, TheRateUsPopupListsItsStarsAsARating) {
+    Engine::Log::SetEcho(false);
+    Game game(Testing::FreshTestFolder("grapnel-roles-rate"), 2, 1, 1);
+    ASSERT_TRUE(game.Started());
+    game.Wait(1);
+    EXPECT_EQ(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"], "RateUs");
+    EXPECT_EQ(game.Buttons("RateUs"),
+              (Listed{"_starButtons[0]:rating", "_starButtons[1]:rating", "_starButtons[2]:rating",
+                      "_starButtons[3]:rating", "_starButtons[4]:rating", "_closeButton:plain"}));
+    for (const char* element : {"_starButtons[5]", "_starButtons[]", "_starButtons[x]", "_closeButton[0]"}) {
+        const Json answer = game.Send(Json{{"cmd", "click"}, {"view", "RateUs"}, {"element", element}}.dump());
+        EXPECT_EQ(answer["ok"], false) << element;
+        EXPECT_NE(answer.value("error", "").find(element), std::string::npos) << answer.dump();
+    }
+    EXPECT_EQ(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"], "RateUs") << "a refused click taps nothing";
+    ASSERT_EQ(game.ClickRole("RateUs", "plain")["ok"], true);
+    game.Wait(0.5);
+    EXPECT_TRUE(game.Send(R"({"cmd":"state","keys":["popup"]})")["popup"].is_null());
+    EXPECT_EQ(game.Buttons("RateUs"), Listed());
 }
 
 }  // namespace

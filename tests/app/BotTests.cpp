@@ -66,6 +66,20 @@ const Json Claim = Button("_claimButton", "advert");
 
 void AtMenu(Json& state) { state["waves"][0]["started"] = false; }
 
+// A popup of `type` that shows over the rest (`open` false for the rope announcements, which show
+// without opening), with its controls.
+void ShowPopup(Json& state, const std::string& type, Json buttons, bool open = true) {
+    state["views"].push_back(Json{{"type", type}, {"open", open}, {"active", true}, {"buttons", std::move(buttons)}});
+    state["popup"] = type;
+}
+
+Json Stars() {
+    Json stars = Json::array();
+    for (int i = 0; i < 5; ++i) stars.push_back(Button("_starButtons[" + std::to_string(i) + "]", "rating"));
+    stars.push_back(Button("_closeButton", "plain"));
+    return stars;
+}
+
 TEST(BotDecide, ScreensAndTargets) {
     struct Case {
         const char* Name;
@@ -81,19 +95,30 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::Click, "_tapToStartButton"},
         {"whichever view offers the start",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "MainMenu_AB", {Button("_go", "start")}); }, Kind::Click, "_go"},
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "MainMenu_AB", {Button("_go", "start")});
+         },
+         Kind::Click, "_go"},
         {"a menu still popping in offers no start yet: wait",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "Main"); }, Kind::Step, ""},
-        {"a closed menu before the start: wait",
-         [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "Main");
+         },
+         Kind::Step, ""},
+        {"a closed menu before the start: wait", [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
         {"success pays without an advert",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim, Button("_noThanksButton", "plain")}); }, Kind::Click,
-         "_noThanksButton"},
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Claim, Button("_noThanksButton", "plain")});
+         },
+         Kind::Click, "_noThanksButton"},
         {"whichever plain button the screen shows",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Button("_nextButton", "plain"), Claim}); }, Kind::Click,
-         "_nextButton"},
-        {"while only the advert would act: wait",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim}); }, Kind::Step, ""},
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Button("_nextButton", "plain"), Claim});
+         },
+         Kind::Click, "_nextButton"},
+        {"while only the advert would act: wait", [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim}); }, Kind::Step,
+         ""},
         {"a held obstacle is flung before anything else is tapped",
          [](Json& s, auto&) {
              s["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rifleman_A"}};
@@ -101,7 +126,9 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::Swipe, ""},
         {"a projectile in flight before the riflemen",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)};
+         },
          Kind::TapPoint, "Missile"},
         {"a caught projectile is left alone",
          [](Json& s, auto&) {
@@ -111,7 +138,9 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::TapObject, "Rifleman_A"},
         {"the nearest, lowest on the screen",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)};
+         },
          Kind::TapObject, "Near"},
         {"a missed target waits behind the others",
          [](Json& s, auto& m) {
@@ -179,8 +208,37 @@ TEST(BotDecide, ScreensAndTargets) {
              s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
          },
          Kind::Step, ""},
+        {"a popup over the menu is answered first: the highest star of a rating",
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "Main", {StartArea});
+             ShowPopup(s, "SomeRating", Stars());
+         },
+         Kind::Click, "_starButtons[4]"},
+        {"a popup's plain control, never its advert",
+         [](Json& s, auto&) {
+             ShowPopup(s, "SomeOffer", {Button("_freeButton", "advert"), Button("_noThanksButton", "plain")});
+         },
+         Kind::Click, "_noThanksButton"},
+        {"a popup that offers only its advert yet: wait, hooking nothing",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
+             ShowPopup(s, "SomeOffer", {Button("_freeButton", "advert")});
+         },
+         Kind::Step, ""},
+        {"a popup that shows without being open is answered too",
+         [](Json& s, auto&) { ShowPopup(s, "SomeNews", {Button("_okButton", "plain")}, false); }, Kind::Click,
+         "_okButton"},
+        {"a popup before the success screen under it",
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Button("_noThanksButton", "plain")});
+             ShowPopup(s, "SomeProgress", {Button("_continueButton", "plain")});
+         },
+         Kind::Click, "_continueButton"},
         {"a name used twice is tapped where it stands",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)};
+         },
          Kind::TapPoint, "Enemy"},
     };
     for (const Case& c : cases) {

@@ -58,6 +58,7 @@ public:
     /// Through the menu into the first stand, the way a player starts.
     bool StartFirstStand() {
         Wait(1);
+        if (!_game.DismissPopups()) return false;  // a player answers the start-of-level popups first
         Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})");
         for (int i = 0; i < 60; ++i) {
             const Json state = Send(R"({"cmd":"state","keys":["waves"]})");

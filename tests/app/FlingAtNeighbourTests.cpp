@@ -56,6 +56,7 @@ public:
     /// Taps the menu's start control, then waits for the first wave's hooks.
     bool StartLevel() {
         Step(2);
+        if (!_game.DismissPopups()) return false;  // a player answers the start-of-level popups first
         for (int tries = 0; tries < 120; ++tries) {
             const Json state = State({"views"});
             for (const Json& view : state["views"])

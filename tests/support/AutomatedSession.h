@@ -40,6 +40,27 @@ public:
     App::Session& Session() { return *_session; }
     App::Automation& Automation() { return *_automation; }
 
+    /// Answers every popup that shows (rate-us at level 2, a rope announcement, a skin's progress) the
+    /// way a player who declines does: its first plain control, as soon as it offers one. False when a
+    /// popup still shows after `seconds` of game time.
+    bool DismissPopups(double seconds = 6) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); frame += 5) {
+            const nlohmann::json state = Send(R"({"cmd":"state","keys":["views","popup"]})");
+            if (state["popup"].is_null()) return true;
+            for (const nlohmann::json& view : state["views"]) {
+                if (view["type"] != state["popup"]) continue;
+                for (const nlohmann::json& button : view["buttons"])
+                    if (button["role"] == "plain") {
+                        Send(nlohmann::json{{"cmd", "click"}, {"view", view["type"]}, {"element", button["element"]}}
+                                 .dump());
+                        break;
+                    }
+            }
+            Send(R"({"cmd":"step","frames":5})");
+        }
+        return false;
+    }
+
 private:
     std::filesystem::path _folder;
     std::unique_ptr<App::Session> _session;

@@ -188,9 +188,9 @@ TEST(ViewTypes, KeepTheirNumbersAndNames) {
     };
     const Case cases[] = {{0, "Main"},        {3, "Shop"},         {6, "KeyView"},        {13, "TripleRope"},
                           {15, "MainMenu_AB"}, {17, "KeyView_AB"}, {18, "NewSkinUnlocked"}, {19, "Advert"},
-                          {20, "Undefined"},     {-1, "Undefined"}};
+                          {20, "Consent"},     {21, "Undefined"},       {-1, "Undefined"}};
     for (const Case c : cases) EXPECT_STREQ(Game::UI::ViewTypeName(static_cast<ViewType>(c.Value)), c.Name) << c.Value;
-    EXPECT_EQ(Game::UI::ViewTypeNames.Count, 20);
+    EXPECT_EQ(Game::UI::ViewTypeNames.Count, 21);
 }
 
 }  // namespace

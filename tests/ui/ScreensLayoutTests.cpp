@@ -54,6 +54,8 @@ protected:
         Send(R"({"cmd":"step","frames":2})");
         gameView = session->World().FindObjectOfType<Game::UI::GameView>(true);
         ASSERT_NE(gameView, nullptr);
+        // Level 2 opens with the rate-us popup; the player closes it before anything else.
+        ASSERT_TRUE(game->DismissPopups());
     }
     void TearDown() override {
         Publisher::AdManager::Instance().Reset();

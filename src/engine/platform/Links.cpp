@@ -12,6 +12,8 @@ constexpr LinkEntry Table[] = {
     {LinkId::PublisherSite, "publisher_site", "https://grapnel.example/publisher"},
     {LinkId::PublisherCommunity, "publisher_community", "https://grapnel.example/community"},
     {LinkId::PublisherVideos, "publisher_videos", "https://grapnel.example/videos"},
+    {LinkId::PublisherPhotos, "publisher_photos", "https://grapnel.example/photos"},
+    {LinkId::PublisherNews, "publisher_news", "https://grapnel.example/news"},
 };
 
 struct LinksState {

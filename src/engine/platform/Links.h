@@ -10,7 +10,7 @@
 namespace Engine {
 
 /// Every address the game may open. Nothing else can be opened: the list is the whole contract.
-enum class LinkId { Store, PublisherSite, PublisherCommunity, PublisherVideos };
+enum class LinkId { Store, PublisherSite, PublisherCommunity, PublisherVideos, PublisherPhotos, PublisherNews };
 
 struct LinkEntry {
     LinkId Id;

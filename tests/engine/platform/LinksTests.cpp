@@ -25,7 +25,7 @@ protected:
 
 TEST_F(LinksTest, TheListHoldsEachLinkOnceInIdOrderOnTheGamesOwnDomain) {
     const auto all = Engine::Links::All();
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 6u);
     std::set<std::string> names, urls;
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(static_cast<size_t>(all[i].Id), i);
@@ -49,7 +49,7 @@ TEST_F(LinksTest, AnythingOutsideTheListIsRefusedLoggedAndNeitherRecordedNorOpen
         ASSERT_EQ(diagnostics.size(), 1u) << name;
         EXPECT_NE(diagnostics[0].find("not in the game's link list"), std::string::npos) << diagnostics[0];
     }
-    for (int id : {-1, 4, 99}) {
+    for (int id : {-1, 6, 99}) {
         EXPECT_FALSE(Engine::Links::Open(static_cast<Engine::LinkId>(id))) << id;
         EXPECT_EQ(Engine::Links::Find(static_cast<Engine::LinkId>(id)), nullptr) << id;
     }
