@@ -8,6 +8,7 @@
 #include "publisher/Analytics.h"
 #include "startup/BNUtils.h"
 #include "startup/ConstValues.h"
+#include "ui/KeyView.h"
 
 namespace Game::UI {
 

@@ -13,6 +13,10 @@
 #include "ui/ViewBase.h"
 #include "ui/ViewType.h"
 
+namespace Game::UI::Views {
+class KeyView;
+}
+
 namespace Game::UI {
 
 /// One per play scene, bound as a singleton. `_allViews` is the layout's ordered list of views: where
@@ -75,10 +79,9 @@ private:
     std::vector<Views::ViewBase*> _allViews;
     /// Parallel to `_allViews` once Initialize has run: tells a destroyed view from a live one.
     std::vector<Engine::Weak<Views::ViewBase>> _liveViews;
-    // Both key counters are KeyView components; they are typed as views until that class joins the
-    // game, since only their identity is used here.
-    Views::ViewBase* _abKeyView = nullptr;
-    Views::ViewBase* _mainKeyView = nullptr;
+    // Both key counters; only the one of the active layout stays in the list.
+    Views::KeyView* _abKeyView = nullptr;
+    Views::KeyView* _mainKeyView = nullptr;
 };
 
 }  // namespace Game::UI

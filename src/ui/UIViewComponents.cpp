@@ -5,6 +5,7 @@
 #include "ui/AdvertView.h"
 #include "ui/BNSlider.h"
 #include "ui/ButtonSlideAnim.h"
+#include "ui/ChestView.h"
 #include "ui/ClaimBar.h"
 #include "ui/CoinFlight.h"
 #include "ui/Dimmer.h"
@@ -13,6 +14,7 @@
 #include "ui/HitVignette.h"
 #include "ui/InGameUIView.h"
 #include "ui/InGameUI_AB.h"
+#include "ui/KeyView.h"
 #include "ui/LevelErrorBanner.h"
 #include "ui/LevelFailView.h"
 #include "ui/LevelSuccessView.h"
@@ -44,6 +46,8 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Helpers::UI::UIEvents>("UIEvents");
     registry.Register<Helpers::UI::BNSlider>("BNSlider");
     registry.Register<Helpers::UI::ButtonSlideAnim>("ButtonSlideAnim");
+    registry.Register<Views::KeyView>("KeyView");
+    registry.Register<Views::ChestView>("ChestView");
 }
 
 }  // namespace Game::UI
