@@ -8,7 +8,6 @@
 #include "publisher/Analytics.h"
 #include "startup/BNUtils.h"
 #include "startup/ConstValues.h"
-#include "ui/KeyView.h"
 
 namespace Game::UI {
 

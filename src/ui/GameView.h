@@ -13,10 +13,6 @@
 #include "ui/ViewBase.h"
 #include "ui/ViewType.h"
 
-namespace Game::UI::Views {
-class KeyView;
-}
-
 namespace Game::UI {
 
 /// One per play scene, bound as a singleton. `_allViews` is the layout's ordered list of views: where
@@ -79,9 +75,10 @@ private:
     std::vector<Views::ViewBase*> _allViews;
     /// Parallel to `_allViews` once Initialize has run: tells a destroyed view from a live one.
     std::vector<Engine::Weak<Views::ViewBase>> _liveViews;
-    // Both key counters; only the one of the active layout stays in the list.
-    Views::KeyView* _abKeyView = nullptr;
-    Views::KeyView* _mainKeyView = nullptr;
+    // Both key counters (KeyView in the layouts); typed as views, since only their identity is used
+    // here and any view may stand in for a counter.
+    Views::ViewBase* _abKeyView = nullptr;
+    Views::ViewBase* _mainKeyView = nullptr;
 };
 
 }  // namespace Game::UI
