@@ -52,6 +52,8 @@ public:
     const Engine::Tween& Flight() const { return _tween; }
     const std::vector<Engine::Vector3>& PathPoints() const { return _pathPoints; }
     Engine::Node* KeyObj() const { return _keyObj; }
+    /// The authored path (its points are read once, at Initialize).
+    const Game::Models::SimplePath* Path() const { return _path; }
     Zeplin* Carrier() const { return _zeplin; }
 
     /// The base fields, "_keyObj", "_zeplin", "_path".
