@@ -122,9 +122,9 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
         {"riflemen a throw apart, level with each other", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.5, 0, 10}; }},
         {"riflemen at two depths, out of a throw's reach", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.4, 0, 11.5}; }},
         {"a key looping in view of the stand point",
-         [](json& l) { AddKey(l, 0, {{0, 4.2, 15}, {3.2, 4.6, 17}, {-2.6, 5, 20}, {0, 4.2, 15}}); }},
+         [](json& l) { AddKey(l, 0, {{0, 3, 18}, {3, 3.3, 20}, {-2.4, 3.6, 23}, {0, 3, 18}}); }},
         {"a key of the second wave, in view of where the player stands then",
-         [](json& l) { AddKey(l, 1, {{0, 4.4, 28}, {2.4, 4.4, 30}}); }},
+         [](json& l) { AddKey(l, 1, {{0, 3.2, 31}, {2.4, 3.2, 33}}); }},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
@@ -198,13 +198,13 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
          "Wave_1/Rifleman_C: MultipleHook: ", "no rifleman of Wave_1 stands within the hook's reach"},
         {"a key whose loop has one point", [](json& l) { AddKey(l, 0, {{0, 4, 15}}); }, "Wave_0/Key_0: Key._path: ",
          "the loop has 1 points; a key flies at least 2"},
-        {"a key that flies off to the side", [](json& l) { AddKey(l, 0, {{0, 4, 15}, {8, 4, 15}}); },
-         "Wave_0/Key_0: Key._path: ", "the point (8, 4, 15) is out of view of the stand point (0, 0, 0)"},
-        {"a key whose zeppelin flies over the top of the screen", [](json& l) { AddKey(l, 0, {{0, 4, 15}, {0, 9, 15}}); },
-         "Wave_0/Key_0: Key._path: ", "the point (0, 9, 15) is out of view"},
+        {"a key that flies off to the side", [](json& l) { AddKey(l, 0, {{0, 3, 18}, {8, 3, 18}}); },
+         "Wave_0/Key_0: Key._path: ", "the point (8, 3, 18) is out of view of the stand point (0, 0, 0)"},
+        {"a key whose zeppelin flies over the top of the screen", [](json& l) { AddKey(l, 0, {{0, 3, 18}, {0, 5, 18}}); },
+         "Wave_0/Key_0: Key._path: ", "the point (0, 5, 18) is out of view"},
         {"a key of the second wave laid out from the origin, behind the player there",
-         [](json& l) { AddKey(l, 1, {{0, 4, 15}, {0, 4, 10}}); }, "Wave_1/Key_1: Key._path: ",
-         "the point (0, 4, 15) is out of view of the stand point (0, 0, 12)"},
+         [](json& l) { AddKey(l, 1, {{0, 3, 18}, {0, 3, 10}}); }, "Wave_1/Key_1: Key._path: ",
+         "the point (0, 3, 18) is out of view of the stand point (0, 0, 12)"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
