@@ -6,6 +6,7 @@
 #include "engine/di/Container.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "levels/Level.h"
@@ -47,6 +48,7 @@ void Zeplin::Explode() {
         _explosionEffect->SetActive(false);
         _explosionEffect->SetActive(true);
     }
+    Engine::Haptics::Play(Engine::HapticPulse::Heavy);
     if (Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer)
         if (auto* audio = container->TryResolve<Game::Audio::AudioManager>())
             audio->PlayAudio(Game::Audio::AudioType::Explosion, false);

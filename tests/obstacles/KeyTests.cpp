@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Fields.h"
 #include "engine/storage/KeyValueStore.h"
@@ -176,8 +177,10 @@ TEST_F(KeyTest, TheZeppelinBurstsOnItsFirstCollisionOnly) {
     EXPECT_FALSE(zeplin->IsDead) << "nothing happens while it flies";
     key->Hooked(nullptr);
     key->Throw({0, 0, 0});
+    Engine::Haptics::TakeRecent();
     for (int i = 0; i < 300 && !zeplin->IsDead; ++i) Frames(1);
     ASSERT_TRUE(zeplin->IsDead) << "it fell to the floor";
+    EXPECT_EQ(Engine::Haptics::TakeRecent(), std::vector<Engine::HapticPulse>{Engine::HapticPulse::Heavy});
     EXPECT_TRUE(effect->ActiveSelf()) << "the burst plays";
     EXPECT_EQ(effect->Parent(), &level->GetNode()) << "under the level, not the falling airship";
     EXPECT_EQ(near->Forces.size(), 1u);
@@ -189,6 +192,7 @@ TEST_F(KeyTest, TheZeppelinBurstsOnItsFirstCollisionOnly) {
     zeplin->GetNode().SetPosition(zeplin->GetNode().Position() + Vector3{0, 3, 0});
     Seconds(2);
     EXPECT_EQ(near->Forces.size(), 1u);
+    EXPECT_TRUE(Engine::Haptics::TakeRecent().empty());
 }
 
 }  // namespace
