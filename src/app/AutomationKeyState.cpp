@@ -46,7 +46,8 @@ void Automation::AddKeyState(Json& state, bool keys, bool chests) const {
             for (size_t i = 0; i < gameView->ViewCount(); ++i) {
                 const auto* counter = dynamic_cast<const Game::UI::Views::KeyView*>(gameView->ViewAt(i));
                 if (!counter) continue;
-                for (int slot = 0; slot < Game::UI::Views::KeyView::SlotCount; ++slot) lit.push_back(counter->IsSlotLit(slot));
+                for (int slot = 0; slot < Game::UI::Views::KeyView::SlotCount; ++slot)
+                    lit.push_back(counter->IsSlotLit(slot));
                 break;
             }
         }

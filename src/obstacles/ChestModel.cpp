@@ -84,7 +84,9 @@ void ChestModel::OpenChest() {
         afterLid();
         return;
     }
-    Engine::DOLocalRotate(*_chestLid, {LidAngle, 0, 0}, LidDuration).SetEase(Engine::Ease::OutBack).OnComplete(afterLid);
+    Engine::DOLocalRotate(*_chestLid, {LidAngle, 0, 0}, LidDuration)
+        .SetEase(Engine::Ease::OutBack)
+        .OnComplete(afterLid);
 }
 
 void ChestModel::ChestPanelStep() {

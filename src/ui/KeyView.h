@@ -35,8 +35,7 @@ public:
     /// The flying key starts this much larger than it lands, as if close to the player.
     static constexpr float FlightStartScale = 1.8f;
 
-    void Installer(GameView* gameView, Game::User::UserDataManager* userDataManager,
-                   Engine::Di::SignalBus* signalBus);
+    void Installer(GameView* gameView, Game::User::UserDataManager* userDataManager, Engine::Di::SignalBus* signalBus);
     void Inject(Engine::Di::Container& container) override;
 
     void Open(float delay, float timeScale, std::function<void()> onComplete) override;

@@ -24,7 +24,8 @@ Saved ReadSave(const fs::path& folder) {
     const Json store = Json::parse(ReadText(folder / "prefs.json"), nullptr, false);
     Saved saved;
     if (!store.is_object()) return saved;
-    if (store["string"].contains("user_data")) saved.Data = Json::parse(store["string"]["user_data"].get<std::string>());
+    if (store["string"].contains("user_data"))
+        saved.Data = Json::parse(store["string"]["user_data"].get<std::string>());
     saved.LevelId = store["int"].value("level_id", 1);
     return saved;
 }
@@ -47,16 +48,14 @@ bool ViewButton(const Json& state, const std::string& type, const std::string& e
 
 void Wait(GameProcess& game, double seconds) { Ask(game, Json{{"cmd", "wait"}, {"seconds", seconds}}.dump()); }
 
-void Fling(GameProcess& game) {
-    Ask(game, R"({"cmd":"swipe","x0":130,"y0":430,"x1":410,"y1":420,"seconds":0.12})");
-}
+void Fling(GameProcess& game) { Ask(game, R"({"cmd":"swipe","x0":130,"y0":430,"x1":410,"y1":420,"seconds":0.12})"); }
 
 TEST(ChestRoom, ThreeKeysTakeAFreshPlayerToTheChestRoomAndOnToTheNextLevel) {
     TempFolder folders;
     const fs::path assets = folders.Path() / "data";
     fs::copy(GRAPNEL_SOURCE_DATA_DIR, assets, fs::copy_options::recursive);
-    fs::copy_file(fs::path(GRAPNEL_ACCEPTANCE_FIXTURES) / "OneRiflemanAndAKey.json", assets / "levels" / "Level_16.json",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(GRAPNEL_ACCEPTANCE_FIXTURES) / "OneRiflemanAndAKey.json",
+                  assets / "levels" / "Level_16.json", fs::copy_options::overwrite_existing);
     const fs::path data = folders.Path() / "save";
     fs::create_directories(data);
     // A new player's document, but with two keys already.
@@ -66,8 +65,8 @@ TEST(ChestRoom, ThreeKeysTakeAFreshPlayerToTheChestRoomAndOnToTheNextLevel) {
         R"("SoundState":true,"HapticState":true})";
     std::ofstream(data / "prefs.json") << Json{{"int", Json::object()}, {"string", {{"user_data", document}}}}.dump();
 
-    GameProcess game({"--headless", "--automation", "--data-dir", data.string(), "--assets", assets.string(),
-                      "--level", "17", "--seed", "5", "--ab", "ui_v0=1"},
+    GameProcess game({"--headless", "--automation", "--data-dir", data.string(), "--assets", assets.string(), "--level",
+                      "17", "--seed", "5", "--ab", "ui_v0=1"},
                      folders.Path() / "game.stderr");
     Wait(game, 1.5);
     ASSERT_TRUE(Ask(game, R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"]);

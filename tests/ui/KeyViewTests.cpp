@@ -35,8 +35,8 @@ std::string Counter(const std::string& name) {
             "children": [ { "name": "Socket", "components": [ { "type": "RectTransform" } ],
                 "children": [ { "name": "Key", "active": false, "components": [ { "type": "RectTransform" } ] } ] } ] })";
     return R"({ "name": ")" + name + R"(", "components": [ { "type": "RectTransform" },
-        { "type": "KeyView", "ViewType": "KeyView", "_activeSprite": "@Canvas/Lit", "_keyImages": [)" + slots +
-           R"(] } ], "children": [)" + children + "] }";
+        { "type": "KeyView", "ViewType": "KeyView", "_activeSprite": "@Canvas/Lit", "_keyImages": [)" +
+           slots + R"(] } ], "children": [)" + children + "] }";
 }
 
 const std::string KeyLayout = R"([
