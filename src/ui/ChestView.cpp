@@ -1,12 +1,15 @@
 // ChestView.cpp -- the chest popup's opening timeline and its two buttons' roles.
 #include "ui/ChestView.h"
 
+#include "engine/di/Container.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/GameView.h"
 #include "ui/UITweens.h"
+#include "ui/UserCoinPanel.h"
 #include "ui/ViewAnimations.h"
 
 namespace Game::UI::Views {
@@ -20,12 +23,22 @@ Engine::UI::Text* TextOf(Engine::UI::Button* button) {
 }
 }  // namespace
 
+void ChestView::Installer(GameView* gameView, Models::UserCoinPanel* userCoinPanel) {
+    ViewBase::Installer(gameView);
+    _userCoinPanel = userCoinPanel;
+}
+
+void ChestView::Inject(Engine::Di::Container& container) {
+    container.InjectAllowingMissing(*this, &ChestView::Installer);
+}
+
 void ChestView::Open(float delay, float, std::function<void()>) {
     // The chest that opens this popup wires the buttons afresh: nothing of the last chest may stay.
     if (RewardedButton) RewardedButton->OnClick.RemoveAllListeners();
     if (NoThanksButton) NoThanksButton->OnClick.RemoveAllListeners();
     ViewBase::Open(delay, 1, nullptr);
     GetNode().SetActive(true);
+    if (_userCoinPanel) _userCoinPanel->ShowUnder(GetNode());
 
     Engine::Node* rewarded = RewardedButton ? &RewardedButton->GetNode() : nullptr;
     Shrink(_title);

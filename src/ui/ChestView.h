@@ -14,12 +14,17 @@ class Button;
 class Text;
 }  // namespace Engine::UI
 
+namespace Game::UI::Models {
+class UserCoinPanel;
+}
+
 namespace Game::UI::Views {
 
 /// View type ChestView. Open honours `delay` only: every action of both buttons is removed (the
 /// opening chest adds fresh ones right after), the title, earning panel and advert button pop in at 0,
 /// EarningDelay and ButtonDelay after `delay`, and the no-thanks text fades in over NoThanksFade after
-/// NoThanksWait, when the no-thanks button becomes usable. Close hides the popup at once.
+/// NoThanksWait, when the no-thanks button becomes usable; the coin counter shows on the popup, with the
+/// chests' coins counted in. Close hides the popup at once.
 class ChestView : public ViewBase {
 public:
     static constexpr float EarningDelay = 0.1f;
@@ -32,6 +37,9 @@ public:
     /// Chests opened in this visit; 0 with every load of the chest room.
     int OpenedChestCount = 0;
 
+    void Installer(GameView* gameView, Models::UserCoinPanel* userCoinPanel);
+    void Inject(Engine::Di::Container& container) override;
+
     void Open(float delay, float timeScale, std::function<void()> onComplete) override;
     void Close(float delay, float timeScale, std::function<void()> onComplete) override;
 
@@ -41,6 +49,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
+    Models::UserCoinPanel* _userCoinPanel = nullptr;
     Engine::Node* _title = nullptr;
     Engine::Node* _earningPanel = nullptr;
     Engine::Sequence _sequence;

@@ -31,7 +31,8 @@ constexpr const char* ChestRoomLayout = R"([
           { "name": "NoThanks", "components": [
               { "type": "RectTransform", "anchoredPosition": [0, -400], "sizeDelta": [400, 100] },
               { "type": "Image" }, { "type": "Button" } ],
-            "children": [ { "name": "Label", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] } ] } ] },
+            "children": [ { "name": "Label", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] } ] },
+      { "name": "CoinPanel", "active": false, "components": [ { "type": "RectTransform" }, { "type": "UserCoinPanel" } ] } ] },
   { "name": "Hooks", "components": [ { "type": "HookBehaviour" }, { "type": "ScreenTestInstaller" } ] },
   { "name": "Chest_1", "transform": { "p": [-2, 0, 8] },
     "components": [ { "type": "ChestModel", "_chestLid": "@Chest_1/Lid", "_money": "@Chest_1/Coins" } ],
@@ -94,6 +95,7 @@ TEST_F(ChestRoomTest, OneChestFollowsTheTimelineFromTheHooksTouch) {
     EXPECT_FALSE(popup->IsOpen) << "the timer fires at 1.75";
     RunSeconds(0.1f);
     EXPECT_TRUE(popup->IsOpen);
+    EXPECT_TRUE(Active("Canvas/Chest/CoinPanel")) << "the coin counter shows on the popup";
     EXPECT_FLOAT_EQ(Scale("Canvas/Chest/Title"), 0) << "its elements wait for the popup's delay";
     RunSeconds(0.65f);  // 2.45
     EXPECT_FLOAT_EQ(Scale("Canvas/Chest/Title"), 0);
