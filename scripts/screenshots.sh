@@ -10,7 +10,7 @@ mkdir -p "$output"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# script  level  extra options
+# script  level  keys the save starts with
 shots=(
   "menu       1"
   "first-hook 1"
@@ -21,11 +21,17 @@ shots=(
   "rate-us    2"
   "new-character 10"
   "second-rope 10"
+  "key        17"
+  "chest-room 1  3"
 )
 for shot in "${shots[@]}"; do
-  read -r name level <<<"$shot"
+  read -r name level keys <<<"$shot"
   data="$scratch/$name"
   mkdir -p "$data"
+  if [[ -n "${keys:-}" ]]; then
+    # A new player's save holding that many keys.
+    printf '{"int":{},"string":{"user_data":"{\\"Money\\":0,\\"OwnedWatchIds\\":[-1],\\"OwnedGloveIds\\":[\\"1default\\"],\\"OwnedArrowIds\\":[\\"1Default\\"],\\"CurrentWatch\\":-1,\\"CurrentGlove\\":\\"1default\\",\\"CurrentArrow\\":\\"1Default\\",\\"KeyCount\\":%d,\\"SoundState\\":true,\\"HapticState\\":true}"}}' "$keys" >"$data/prefs.json"
+  fi
   echo "screenshots: $name (level $level)"
   (cd "$output" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --script "$root/tools/screenshots/$name.txt" \
       --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --ab triple_rope_v1=1 --level "$level" --size 540x960 >/dev/null 2>"$data/log") ||

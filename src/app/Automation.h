@@ -76,6 +76,9 @@ private:
     /// "hooks", "player" and, with `haptics`, "haptics" (the pulses played since the last state that
     /// asked for them).
     void AddHookLoopState(nlohmann::ordered_json& state, bool haptics) const;
+    /// "keys" (the stored count and which slots of the shown counter are lit) and "chests" (every
+    /// chest of the scene, as the obstacles are reported, with "opened").
+    void AddKeyState(nlohmann::ordered_json& state, bool keys, bool chests) const;
     /// "hash": 16 hex digits over the scene, the level id, the camera, the waves, the current wave's
     /// obstacles (alive, hooked, position), the hooks, the player (health, idle timer, position) and the
     /// views (open, shown). Two runs of one seed and input agree on it frame by frame.

@@ -20,15 +20,17 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
 constexpr const char* MustDieRole = "must_die";
 constexpr const char* HostageRole = "hostage";
 constexpr const char* ProjectileRole = "projectile";
+constexpr const char* CollectibleRole = "collectible";
+constexpr const char* OpenableRole = "openable";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -256,6 +258,24 @@ Bot::Outcome Bot::Judge(const Json& state, int levelId) {
 BotMove Bot::Decide(const Json& state, const Memory& memory) {
     BotMove move;
     if (AnswerPopup(state, move)) return move;
+    // A scene of chests and no waves: open the free chest, then leave by the plain button (the popup's
+    // advert button stays untouched).
+    if (Array(state, "waves").empty() && !Array(state, "chests").empty()) {
+        if (FindButton(state, {}, PlainButton, move)) return move;
+        if (!HookAvailable(state)) return move;
+        const Screen room = ScreenOf(state);
+        double cx = 0, cy = 0;
+        for (const Json& chest : Array(state, "chests")) {
+            if (!HasRole(chest, OpenableRole) || Flag(chest, "opened") || !OnScreen(chest, room, cx, cy)) continue;
+            const std::string name = Text(chest, "name");
+            auto missed = memory.Misses.find(name);
+            if (missed != memory.Misses.end() && missed->second > 2) continue;
+            move.What = BotMove::Kind::TapObject;
+            move.Name = name;
+            return move;
+        }
+        return move;
+    }
     // The plain reward, never an advert; while the screen opens it may offer none yet.
     if (ViewShown(state, SuccessView)) {
         FindButton(state, SuccessView, PlainButton, move);
@@ -286,6 +306,19 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         move.Name = Text(obstacle, "name");
         move.X0 = static_cast<float>(x);
         move.Y0 = static_cast<float>(y);
+        return move;
+    }
+
+    // A key flies on its loop and leaves with the wave: catch it before the riflemen.
+    for (const Json& obstacle : Array(state, "obstacles")) {
+        const std::string name = Text(obstacle, "name");
+        if (!HasRole(obstacle, CollectibleRole) || !Alive(obstacle) || Flag(obstacle, "hooked") ||
+            !OnScreen(obstacle, screen, x, y) || CountNamed(state, name) != 1)
+            continue;
+        auto missed = memory.Misses.find(name);
+        if (missed != memory.Misses.end() && missed->second > 2) continue;
+        move.What = BotMove::Kind::TapObject;
+        move.Name = name;
         return move;
     }
 

@@ -26,6 +26,7 @@
 #include "levels/LevelFireManager.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
+#include "obstacles/ChestModel.h"
 #include "obstacles/HookCollider.h"
 #include "obstacles/ObstacleBase.h"
 #include "startup/BNCoroutine.h"
@@ -160,8 +161,20 @@ void HookController::HandleTap(Engine::Vector3 down, Engine::Vector3 up) {
     ObstacleBase* obstacle = hit.Collider ? hit.Collider->GetNode().GetComponent<ObstacleBase>() : nullptr;
     if (obstacle && obstacle->Hook) return;  // some hook holds it, or held it
 
-    // The chest room's chest is handled here once it exists: an opened chest ignores the tap, a closed
-    // one gets the throw animation and the chest arrival.
+    // The chest room has no wave: a closed chest takes the hook wherever it stands, an opened one
+    // ignores the tap.
+    if (auto* chest = dynamic_cast<Game::Obstacles::ChestModel*>(obstacle)) {
+        if (chest->IsOpened) return;
+        if (_playerController) _playerController->ThrowAnimation(true);
+        Engine::Weak<HookController> self(this);
+        Engine::Weak<ObstacleBase> target(chest);
+        _hookBehaviour->Throw(hit.Point, [self, target](Hook* hook) {
+            HookController* controller = self.Get();
+            if (!controller || !hook) return;
+            controller->ChestArrival(hook, target.Get());
+        });
+        return;
+    }
 
     const Game::LevelSystem::Level* level = _levelManager ? _levelManager->CurrentLevel : nullptr;
     Game::LevelSystem::LevelWave* wave = level ? level->CurrentWave : nullptr;

@@ -3,12 +3,15 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "obstacles/ArmedEnemy.h"
+#include "obstacles/ChestModel.h"
 #include "obstacles/EnemyBase.h"
 #include "obstacles/EnemyMan.h"
+#include "obstacles/Key.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/RiffleBullet.h"
 #include "obstacles/RiffleWeapon.h"
 #include "obstacles/RiflemanOutfit.h"
+#include "obstacles/Zeplin.h"
 
 namespace Game::Obstacles {
 
@@ -20,6 +23,9 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Weapons::RiffleWeapon>("RiffleWeapon");
     registry.Register<RiffleBullet>("RiffleBullet");
     registry.Register<RiflemanOutfit>("RiflemanOutfit");
+    registry.Register<Zeplin>("Zeplin");
+    registry.Register<Key>("Key");
+    registry.Register<ChestModel>("ChestModel");
 }
 
 }  // namespace Game::Obstacles

@@ -21,6 +21,10 @@ enum class ObstacleRole : uint8_t {
     Prop = 1 << 3,
     /// The rope comes straight back when it is hooked; it never hangs waiting for a swipe.
     AutoPull = 1 << 4,
+    /// Taken by a throw: hooked and flung, it is counted (a key).
+    Collectible = 1 << 5,
+    /// Opened by a hook's touch, once: the rope comes back by itself (a chest).
+    Openable = 1 << 6,
 };
 
 /// A set of roles.
@@ -43,11 +47,12 @@ private:
 /// "enemy", "boss", "projectile", "prop", "hostage".
 const char* ObstacleFamilyName(ObstacleFamily family);
 
-/// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull"), in that order.
+/// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull", "collectible",
+/// "openable"), in that order.
 struct ObstacleRoleName {
     ObstacleRole Role;
     const char* Name;
 };
-extern const ObstacleRoleName ObstacleRoleNames[5];
+extern const ObstacleRoleName ObstacleRoleNames[7];
 
 }  // namespace Game::Obstacles

@@ -75,8 +75,8 @@ private:
     std::vector<Views::ViewBase*> _allViews;
     /// Parallel to `_allViews` once Initialize has run: tells a destroyed view from a live one.
     std::vector<Engine::Weak<Views::ViewBase>> _liveViews;
-    // Both key counters are KeyView components; they are typed as views until that class joins the
-    // game, since only their identity is used here.
+    // Both key counters (KeyView in the layouts); typed as views, since only their identity is used
+    // here and any view may stand in for a counter.
     Views::ViewBase* _abKeyView = nullptr;
     Views::ViewBase* _mainKeyView = nullptr;
 };

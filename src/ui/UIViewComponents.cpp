@@ -6,6 +6,7 @@
 #include "ui/BNSlider.h"
 #include "ui/ButtonClickSound.h"
 #include "ui/ButtonSlideAnim.h"
+#include "ui/ChestView.h"
 #include "ui/ClaimBar.h"
 #include "ui/ConsentView.h"
 #include "ui/CoinFlight.h"
@@ -17,6 +18,7 @@
 #include "ui/HitVignette.h"
 #include "ui/InGameUIView.h"
 #include "ui/InGameUI_AB.h"
+#include "ui/KeyView.h"
 #include "ui/LevelErrorBanner.h"
 #include "ui/LevelFailView.h"
 #include "ui/LevelSuccessView.h"
@@ -62,6 +64,8 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Views::ConsentView>("ConsentView");
     registry.Register<Models::HapticButton>("HapticButton");
     registry.Register<Models::ButtonClickSound>("ButtonClickSound");
+    registry.Register<Views::KeyView>("KeyView");
+    registry.Register<Views::ChestView>("ChestView");
 }
 
 }  // namespace Game::UI

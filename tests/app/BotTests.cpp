@@ -80,6 +80,27 @@ Json Stars() {
     return stars;
 }
 
+Json KeyOnZeppelin(const std::string& name, double x, double y) {
+    Json key = Obstacle(name, "prop", {"prop", "collectible"}, x, y);
+    key["must_dead"] = false;
+    return key;
+}
+
+Json Chest(const std::string& name, double x, bool opened) {
+    Json chest = Obstacle(name, "prop", {"prop", "auto_pull", "openable"}, x, 400);
+    chest["must_dead"] = false;
+    chest["opened"] = opened;
+    return chest;
+}
+
+/// A room of chests: no waves, the chest popup closed.
+void InChestRoom(Json& state, Json chests) {
+    state["scene"] = "SomeRoom";
+    state["waves"] = Json::array();
+    state["chests"] = std::move(chests);
+    state["views"].push_back(View("ChestView", false));
+}
+
 TEST(BotDecide, ScreensAndTargets) {
     struct Case {
         const char* Name;
@@ -235,6 +256,36 @@ TEST(BotDecide, ScreensAndTargets) {
              ShowPopup(s, "SomeProgress", {Button("_continueButton", "plain")});
          },
          Kind::Click, "_continueButton"},
+        {"a key on its zeppelin before the riflemen",
+         [](Json& s, auto&) { s["obstacles"] = {Enemy("Rifleman_A", 270, 300), KeyOnZeppelin("Key_0", 300, 700)}; },
+         Kind::TapObject, "Key_0"},
+        {"a caught or missed key is left for the riflemen",
+         [](Json& s, auto& m) {
+             Json caught = KeyOnZeppelin("Key_0", 300, 700);
+             caught["alive"] = false;
+             s["obstacles"] = {caught, KeyOnZeppelin("Key_1", 200, 700), Enemy("Rifleman_A", 270, 300)};
+             m.Misses["Key_1"] = 3;
+         },
+         Kind::TapObject, "Rifleman_A"},
+        {"in the chest room the first closed chest on screen",
+         [](Json& s, auto&) { InChestRoom(s, {Chest("Chest_1", -50, false), Chest("Chest_2", 270, false)}); },
+         Kind::TapObject, "Chest_2"},
+        {"in the chest room an opened chest is no target",
+         [](Json& s, auto&) { InChestRoom(s, {Chest("Chest_1", 150, true), Chest("Chest_2", 270, false)}); },
+         Kind::TapObject, "Chest_2"},
+        {"the chest popup is left by its plain button, never the advert",
+         [](Json& s, auto&) {
+             InChestRoom(s, {Chest("Chest_1", 150, true), Chest("Chest_2", 270, false)});
+             Show(s, "ChestView", {Button("RewardedButton", "advert"), Button("NoThanksButton", "plain")});
+         },
+         Kind::Click, "NoThanksButton"},
+        {"the chest popup while it offers only the advert: wait",
+         [](Json& s, auto&) {
+             InChestRoom(s, {Chest("Chest_1", 150, true), Chest("Chest_2", 270, false)});
+             s["hooks"][0]["available"] = false;
+             Show(s, "ChestView", {Button("RewardedButton", "advert")});
+         },
+         Kind::Step, ""},
         {"a name used twice is tapped where it stands",
          [](Json& s, auto&) {
              s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)};

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "hook/HookTestSupport.h"
+#include "obstacles/ChestModel.h"
 #include "obstacles/RiffleBullet.h"
 #include "support/Recorder.h"
 
@@ -281,6 +282,33 @@ INSTANTIATE_TEST_SUITE_P(Taps, IgnoredTapTest,
                          [](const ::testing::TestParamInfo<Ignored>& info) {
                              return std::string(IgnoredNames[static_cast<int>(info.param)]);
                          });
+
+// --- the chest room ------------------------------------------------------------------------------------
+
+TEST_F(HookControllerTest, AClosedChestTakesTheHookWithoutALevelAndAnOpenedOneIgnoresTheTap) {
+    // The chest room builds no level: a chest is hooked before any wave is asked about.
+    auto* chest = AddObstacle<Game::Obstacles::ChestModel>("Chest", {0, 1.6f, 10}, nullptr, false);
+    manager->CurrentLevel = nullptr;
+    behaviour->IsAvailable = true;  // as the chest room's start-up sets it
+    int hooked = 0;
+    controller->OnObstacleHooked.Subscribe([&] { ++hooked; });
+    Engine::Haptics::TakeRecent();
+
+    Tap();
+    EXPECT_TRUE(animator->WasTriggered("shoot")) << "the throw animation plays";
+    ASSERT_TRUE(Arrive(Main()));
+    EXPECT_TRUE(chest->IsOpened);
+    EXPECT_EQ(chest->Hook, Main());
+    EXPECT_EQ(Main()->Phase(), HookPhase::Returning) << "the rope comes back by itself";
+    EXPECT_EQ(Pulses(HapticPulse::Medium), 1);
+    EXPECT_EQ(hooked, 0) << "a chest is no catch of the wave";
+
+    ASSERT_TRUE(FramesUntil([this] { return Main()->Phase() == HookPhase::InHand; }));
+    chest->Hook = nullptr;  // even without the hook reference, an opened chest takes no throw
+    Tap();
+    Frames(2);
+    EXPECT_EQ(Main()->Phase(), HookPhase::InHand);
+}
 
 // --- the pointer ----------------------------------------------------------------------------------------
 

@@ -40,6 +40,8 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"ArmedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"EnemyMan", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"RiffleBullet", {{"projectile", "must_die projectile auto_pull"}, {"projectile", "projectile auto_pull"}}},
+        {"Key", {{"enemy", "must_die collectible"}, {"prop", "prop collectible"}}},
+        {"ChestModel", {{"enemy", "must_die auto_pull openable"}, {"prop", "prop auto_pull openable"}}},
     };
 
     Engine::ComponentRegistry registry;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,20 @@ void Override(json& rifleman, const std::string& field, json value) {
     rifleman["overrides"]["components"]["EnemyMan"][field] = std::move(value);
 }
 
+/// Puts a key on wave `wave`, flying through `points` (x, y, z, in the level's space).
+void AddKey(json& level, int wave, const std::vector<std::array<double, 3>>& points) {
+    const std::string name = "Key_" + std::to_string(wave);
+    json children = json::array();
+    for (size_t i = 0; i < points.size(); ++i)
+        children.push_back({{"name", "P" + std::to_string(i)},
+                            {"transform", {{"p", {points[i][0], points[i][1], points[i][2]}}}}});
+    json& list = Wave(level, wave)["children"];
+    list.push_back({{"name", name},
+                    {"prefab", "props/KeyZeplin"},
+                    {"overrides", {{"components", {{"Key", {{"_path", "@Wave_" + std::to_string(wave) + "/" + name + "_Path"}}}}}}}});
+    list.push_back({{"name", name + "_Path"}, {"components", {{{"type", "SimplePath"}}}}, {"children", children}});
+}
+
 /// Appends a third wave and gives the second a run path from `from` to z = 24.
 void AddThirdWave(json& level, double fromZ) {
     WaveComponent(level, 1)["RunToNextWave"] = true;
@@ -106,6 +121,10 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
         {"three waves, each run path starting where the last one ended", [](json& l) { AddThirdWave(l, 12); }},
         {"riflemen a throw apart, level with each other", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.5, 0, 10}; }},
         {"riflemen at two depths, out of a throw's reach", [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1.4, 0, 11.5}; }},
+        {"a key looping in view of the stand point",
+         [](json& l) { AddKey(l, 0, {{0, 3, 18}, {3, 3.3, 20}, {-2.4, 3.6, 23}, {0, 3, 18}}); }},
+        {"a key of the second wave, in view of where the player stands then",
+         [](json& l) { AddKey(l, 1, {{0, 3.2, 31}, {2.4, 3.2, 33}}); }},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
@@ -177,6 +196,15 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
          "Wave_1/Rifleman_C: transform: ", "Rifleman_W stands 2.55 from it and 0.5 nearer"},
         {"a multi-hook rifleman with nobody in reach", [](json& l) { Override(Child(l, 1, 0), "MultipleHook", true); },
          "Wave_1/Rifleman_C: MultipleHook: ", "no rifleman of Wave_1 stands within the hook's reach"},
+        {"a key whose loop has one point", [](json& l) { AddKey(l, 0, {{0, 4, 15}}); }, "Wave_0/Key_0: Key._path: ",
+         "the loop has 1 points; a key flies at least 2"},
+        {"a key that flies off to the side", [](json& l) { AddKey(l, 0, {{0, 3, 18}, {8, 3, 18}}); },
+         "Wave_0/Key_0: Key._path: ", "the point (8, 3, 18) is out of view of the stand point (0, 0, 0)"},
+        {"a key whose zeppelin flies over the top of the screen", [](json& l) { AddKey(l, 0, {{0, 3, 18}, {0, 5, 18}}); },
+         "Wave_0/Key_0: Key._path: ", "the point (0, 5, 18) is out of view"},
+        {"a key of the second wave laid out from the origin, behind the player there",
+         [](json& l) { AddKey(l, 1, {{0, 3, 18}, {0, 3, 10}}); }, "Wave_1/Key_1: Key._path: ",
+         "the point (0, 3, 18) is out of view of the stand point (0, 0, 12)"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,25 +57,51 @@ json SmallChapter() {
 TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
     GeneratorOptions options;
     options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
-    std::string error;
-    const auto first = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
-    ASSERT_TRUE(first) << error;
-    const auto second = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
-    ASSERT_TRUE(second) << error;
-    ASSERT_EQ(first->size(), second->size());
-    for (size_t i = 0; i < first->size(); ++i) {
-        EXPECT_EQ((*first)[i].FileName, (*second)[i].FileName);
-        EXPECT_EQ((*first)[i].Text, (*second)[i].Text) << (*first)[i].FileName;
-    }
-
     const std::filesystem::path levels = std::filesystem::path(GRAPNEL_SOURCE_DATA_DIR) / "levels";
-    EXPECT_THAT(ChapterGenerator::Differences(*first, levels), ::testing::IsEmpty())
-        << "regenerate the level files with `make levels REGENERATE=1`";
-    // No level file is left over that the description does not make (a hand-made or renamed one).
     std::set<std::string> made;
-    for (const GeneratedFile& file : *first) made.insert(file.FileName);
+    // Every chapter's description, as the build lists them ("a|b").
+    std::stringstream list(GRAPNEL_CHAPTER_DESCRIPTIONS);
+    for (std::string description; std::getline(list, description, '|');) {
+        SCOPED_TRACE(description);
+        std::string error;
+        const auto first = ChapterGenerator::GenerateFromFile(description, options, error);
+        ASSERT_TRUE(first) << error;
+        const auto second = ChapterGenerator::GenerateFromFile(description, options, error);
+        ASSERT_TRUE(second) << error;
+        ASSERT_EQ(first->size(), second->size());
+        for (size_t i = 0; i < first->size(); ++i) {
+            EXPECT_EQ((*first)[i].FileName, (*second)[i].FileName);
+            EXPECT_EQ((*first)[i].Text, (*second)[i].Text) << (*first)[i].FileName;
+        }
+        EXPECT_THAT(ChapterGenerator::Differences(*first, levels), ::testing::IsEmpty())
+            << "regenerate the level files with `make levels REGENERATE=1`";
+        for (const GeneratedFile& file : *first) EXPECT_TRUE(made.insert(file.FileName).second) << "made twice";
+    }
+    // No level file is left over that the descriptions do not make (a hand-made or renamed one).
     for (const auto& entry : std::filesystem::directory_iterator(levels))
         EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path().filename() << " is not generated";
+}
+
+TEST(LevelGen, AKeyFliesAClosedLoopLaidOutFromItsWavesStandPoint) {
+    json description = SmallChapter();
+    description["levels"][0]["waves"][1]["key"] = {{0, 4, 15}, {2, 4.5, 18}};
+    const std::vector<GeneratedFile> files = Generated(description);
+    ASSERT_EQ(files.size(), 1u);
+    const json level = json::parse(files[0].Text);
+    const json& wave = level["children"][1];
+    const json* key = nullptr;
+    const json* path = nullptr;
+    for (const json& child : wave["children"]) {
+        if (child["name"] == "Key_1") key = &child;
+        if (child["name"] == "Key_1_Path") path = &child;
+    }
+    ASSERT_TRUE(key && path);
+    EXPECT_EQ((*key)["prefab"], "props/KeyZeplin");
+    EXPECT_EQ((*key)["transform"]["p"], json({0, 4, 27})) << "the second wave stands 12 on";
+    EXPECT_EQ((*key)["overrides"]["components"]["Key"]["_path"], "@Wave_1/Key_1_Path");
+    std::vector<json> points;
+    for (const json& point : (*path)["children"]) points.push_back(point["transform"]["p"]);
+    EXPECT_EQ(points, (std::vector<json>{{0, 4, 27}, {2, 4.5, 30}, {0, 4, 27}})) << "closed back to the start";
 }
 
 TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
@@ -88,6 +115,8 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
         {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
          "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, wedge, "
          "cluster"},
+        {"a key loop of one point", [&](json& d) { wave(d, 1)["key"] = {{0, 4, 15}}; },
+         "test.json: /levels/0/waves/1/key: a key's loop has at least 2 points"},
         {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
          "test.json: /levels/0/waves/0/riflmen: unknown field 'riflmen' for a wave"},
         {"a group of three before the second rope",

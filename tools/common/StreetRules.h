@@ -20,6 +20,15 @@ inline constexpr double MultiHookReach = 2.0;
 inline constexpr double ThrowReach = 3.0;
 /// How close a run path's first point must be to where the player stands.
 inline constexpr double StandTolerance = 0.01;
+/// Where the player's eye looks from, above the stand point (the camera rig's height).
+inline constexpr double EyeHeight = 1.6;
+/// A key's loop stays in view of the stand point: every point at least this far ahead, within this
+/// angle left or right of straight ahead, and with the zeppelin above it (KeyCarrierTop over the key)
+/// at most KeyViewTopAngle above the eye, under the level heading and the wave bar at the top.
+inline constexpr double KeyMinAhead = 6.0;
+inline constexpr double KeyViewSideAngle = 16.0;
+inline constexpr double KeyViewTopAngle = 13.0;
+inline constexpr double KeyCarrierTop = 2.2;
 /// The first level id whose player has a second rope: groups of three are fair from here on.
 inline constexpr int SecondRopeLevel = 10;
 

@@ -13,6 +13,7 @@
 #include "levels/Level.h"
 #include "levels/LevelWave.h"
 #include "obstacles/EnemyMan.h"
+#include "obstacles/Key.h"
 #include "obstacles/ObstacleBase.h"
 
 namespace Tools::LevelCheck {
@@ -106,6 +107,7 @@ private:
         if (!mustDie) Add(where, "MustDead", "no active obstacle of the wave must die, so the wave never completes");
 
         CheckRiflemen(node, stand);
+        CheckKeys(node, stand);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
@@ -149,6 +151,36 @@ private:
         }
         CheckGroups(riflemen, wave);
         CheckThrowReach(riflemen);
+    }
+
+    /// A key flies its loop for the whole wave: a loop needs two points, and the player must see the
+    /// zeppelin at every point of it from the stand point.
+    void CheckKeys(const Engine::Node& wave, const Vector3& stand) {
+        std::vector<Game::Obstacles::Key*> keys;
+        Game::LevelSystem::CollectActiveComponents(wave, keys);
+        constexpr double Degrees = 3.14159265358979 / 180;
+        for (const auto* key : keys) {
+            const std::string where = Where(key->GetNode());
+            const std::vector<Vector3> points = key->Path() ? key->Path()->GetPoints() : std::vector<Vector3>{};
+            if (points.size() < 2) {
+                Add(where, "Key._path", "the loop has " + std::to_string(points.size()) + " points; a key flies at least 2");
+                continue;
+            }
+            for (const Vector3& point : points) {
+                const double ahead = point.z - stand.z;
+                const double side = std::atan2(std::abs(point.x - stand.x), ahead) / Degrees;
+                const double top = std::atan2(point.y + StreetRules::KeyCarrierTop - StreetRules::EyeHeight, ahead) / Degrees;
+                if (ahead < StreetRules::KeyMinAhead || side > StreetRules::KeyViewSideAngle ||
+                    top > StreetRules::KeyViewTopAngle || point.y < 0) {
+                    Add(where, "Key._path",
+                        "the point " + Text(point) + " is out of view of the stand point " + Text(stand) + " (" +
+                            Number(ahead) + " ahead, " + Number(side) + " degrees aside, its zeppelin " + Number(top) +
+                            " degrees up; at least " + Number(StreetRules::KeyMinAhead) + " ahead, at most " +
+                            Number(StreetRules::KeyViewSideAngle) + " aside and " + Number(StreetRules::KeyViewTopAngle) + " up)");
+                    break;
+                }
+            }
+        }
     }
 
     void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {

@@ -93,6 +93,8 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
         return false;
     }
 
+    if (wave.Key.size() == 1) return check.Fail(at + "/key", "a key's loop has at least 2 points");
+
     const int slots = static_cast<int>(wave.Groups.size()) + alone;
     if (!FormationFits(wave.Shape, slots))
         return check.Fail(at + "/formation",
@@ -130,6 +132,7 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("damage", Damage);
     visitor.Visit("ahead", Ahead);
     visitor.Visit("next", Next);
+    visitor.Visit("key", Key);
 }
 
 void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {

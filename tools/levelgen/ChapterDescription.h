@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/math/Vector3.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace Tools::LevelGen {
@@ -45,6 +46,9 @@ struct WaveDescription {
     double Ahead = 10;
     /// From this wave's stand point to the next one's; 0 on the last wave (NaN while read: not given).
     double Next = 0;
+    /// A key on a zeppelin, when given: the loop it flies, as points relative to the wave's stand point
+    /// (x across, y up, z ahead), at least two; it starts at the first and the loop closes back to it.
+    std::vector<Engine::Vector3> Key;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 

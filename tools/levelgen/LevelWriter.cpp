@@ -27,6 +27,17 @@ Json PathNode(const std::string& name, const std::vector<Spot>& points) {
     return {{"name", name}, {"components", Json::array({{{"type", "SimplePath"}}})}, {"children", children}};
 }
 
+/// A SimplePath of 3-D points (a key's loop).
+Json PathNode3(const std::string& name, const std::vector<Engine::Vector3>& points) {
+    Json children = Json::array();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Engine::Vector3& p = points[i];
+        children.push_back({{"name", "P" + std::to_string(i)},
+                            {"transform", {{"p", Json::array({Rounded(p.x), Rounded(p.y), Rounded(p.z)})}}}});
+    }
+    return {{"name", name}, {"components", Json::array({{{"type", "SimplePath"}}})}, {"children", children}};
+}
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -90,6 +101,19 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
                                 {"overrides", {{"components", {{"EnemyMan", fields}}}}}});
         }
         for (Json& walk : walks) children.push_back(std::move(walk));
+        if (!wave.Key.empty()) {
+            const std::string keyName = "Key_" + std::to_string(w);
+            std::vector<Engine::Vector3> loop;
+            for (const Engine::Vector3& point : wave.Key)
+                loop.push_back({point.x, point.y, static_cast<float>(standZ) + point.z});
+            loop.push_back(loop.front());
+            const Engine::Vector3& start = loop.front();
+            children.push_back({{"name", keyName},
+                                {"prefab", KeyPrefab},
+                                {"transform", {{"p", Json::array({Rounded(start.x), Rounded(start.y), Rounded(start.z)})}}},
+                                {"overrides", {{"components", {{"Key", {{"_path", "@" + waveName + "/" + keyName + "_Path"}}}}}}}});
+            children.push_back(PathNode3(keyName + "_Path", loop));
+        }
         if (!last) {
             const double nextZ = standZ + wave.Next;
             children.push_back(PathNode("RunPath", {{0, standZ}, {0, nextZ}}));

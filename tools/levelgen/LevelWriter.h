@@ -18,12 +18,15 @@ struct GeneratorOptions {
 
 /// Builds "Level_<index>": a root with Level and LevelGenerator (and Level1Tutorial when asked), one
 /// "Wave_<id>" per wave holding its riflemen ("Rifleman_<wave>_<n>", instances of the rifleman prefab),
-/// the walkers' entry paths ("Rifleman_<wave>_<n>_Walk") and, on every wave but the last, the
+/// the walkers' entry paths ("Rifleman_<wave>_<n>_Walk"), a described key ("Key_<wave>" and its loop
+/// "Key_<wave>_Path", closed back to its first point) and, on every wave but the last, the
 /// "RunPath" from this wave's stand point to the next. The player stands at the origin for wave 0.
 class LevelWriter {
 public:
     static constexpr const char* RiflemanPrefab = "enemies/EnemyMan";
     static constexpr const char* TutorialComponent = "Level1Tutorial";
+    /// A wave's key: the zeppelin that carries it, at the first point of its loop "Key_<wave>_Path".
+    static constexpr const char* KeyPrefab = "props/KeyZeplin";
     /// A wave's nearest rifleman stands at least this far beyond the previous wave's furthest, so
     /// bodies flung in one wave do not land on (and kill) the riflemen of the next before it starts.
     static constexpr double WaveSpacing = 6.0;

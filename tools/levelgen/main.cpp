@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "levelgen/ChapterGenerator.h"
 
@@ -12,38 +13,18 @@
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE] [--out DIR] [--check] [--tutorial]
-Writes one level file per level of a chapter description (default tools/levels/chapter1.json of the
-source tree, into its data/levels). Files whose text is unchanged are left alone.
+constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE]... [--out DIR] [--check] [--tutorial]
+Writes one level file per level of each chapter description (default tools/levels/chapter1.json of the
+source tree, into its data/levels). Files whose text is unchanged are left alone. --description may be
+given several times; each description is generated and checked on its own.
   --check      write nothing: exit 1 when a file in DIR is missing or differs from what the description gives
   --tutorial   put the Level1Tutorial script on the level described as the tutorial
 )";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    fs::path description = fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels/chapter1.json";
-    fs::path out = fs::path(GRAPNEL_SOURCE_DIR) / "data/levels";
-    bool check = false;
-    Tools::LevelGen::GeneratorOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--description" || arg == "--out") && i + 1 < argc) {
-            (arg == "--out" ? out : description) = argv[++i];
-        } else if (arg == "--check") {
-            check = true;
-        } else if (arg == "--tutorial") {
-            options.Tutorial = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
-            return 0;
-        } else {
-            std::cerr << "grapnel_levelgen: unknown argument '" << arg << "'\n" << Usage;
-            return 2;
-        }
-    }
-
+/// Generates one description and checks or writes its files: 0 when all is well, 1 when a checked file
+/// differs, 2 when the description or a file cannot be read or written.
+int Run(const std::filesystem::path& description, const std::filesystem::path& out, bool check,
+        const Tools::LevelGen::GeneratorOptions& options) {
     std::string error;
     auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFile(description, options, error);
     if (!files) {
@@ -67,6 +48,43 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::string& name : written) std::cout << "wrote " << name << "\n";
-    std::cout << files->size() << " level files, " << written.size() << " rewritten\n";
+    std::cout << description.filename().string() << ": " << files->size() << " level files, " << written.size()
+              << " rewritten\n";
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> descriptions;
+    fs::path out = fs::path(GRAPNEL_SOURCE_DIR) / "data/levels";
+    bool check = false;
+    Tools::LevelGen::GeneratorOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--description" && i + 1 < argc) {
+            descriptions.emplace_back(argv[++i]);
+        } else if (arg == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (arg == "--check") {
+            check = true;
+        } else if (arg == "--tutorial") {
+            options.Tutorial = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else {
+            std::cerr << "grapnel_levelgen: unknown argument '" << arg << "'\n" << Usage;
+            return 2;
+        }
+    }
+
+    if (descriptions.empty()) descriptions.push_back(fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels/chapter1.json");
+    int status = 0;
+    for (const fs::path& description : descriptions) {
+        const int result = Run(description, out, check, options);
+        if (result > status) status = result;
+    }
+    return status;
 }
