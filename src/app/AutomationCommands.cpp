@@ -59,7 +59,7 @@ bool ViewElementCentre(Engine::World& world, const std::string& viewName, const 
         if (!view || viewName != Game::UI::ViewTypeName(view->ViewType)) continue;
         nlohmann::json fields = nlohmann::json::object();
         Engine::JsonFieldWriter writer(fields);
-        view->VisitFields(writer);
+        view->VisitControls(writer);
         auto field = fields.find(element);
         if (field == fields.end() || !field->is_string() || field->get<std::string>().rfind('@', 0) != 0) {
             error = "view " + viewName + " has no element field '" + element + "'";

@@ -49,6 +49,9 @@ public:
     virtual ButtonRole RoleOfButton(std::string_view element) const;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
+    /// The view's pressable controls as reference fields, for automation's state and `click`: its own
+    /// fields, and views with lists of slots add each slot's buttons under names like "_items[0]._button".
+    virtual void VisitControls(Engine::FieldVisitor& visitor) { VisitFields(visitor); }
 
 protected:
     /// Null when the view was not injected or the GameView is gone.
