@@ -6,6 +6,9 @@
 #include "ui/BNSlider.h"
 #include "ui/ButtonSlideAnim.h"
 #include "ui/ClaimBar.h"
+#include "ui/CustomizeButton.h"
+#include "ui/CustomizeTapButton.h"
+#include "ui/CustomizeView.h"
 #include "ui/CoinFlight.h"
 #include "ui/Dimmer.h"
 #include "ui/GameView.h"
@@ -18,9 +21,13 @@
 #include "ui/LevelSuccessView.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
+#include "ui/NewShopItem.h"
+#include "ui/NewShopView.h"
+#include "ui/ShopView.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
 #include "ui/UserCoinPanel.h"
+#include "ui/WatchItem.h"
 
 namespace Game::UI {
 
@@ -44,6 +51,13 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Helpers::UI::UIEvents>("UIEvents");
     registry.Register<Helpers::UI::BNSlider>("BNSlider");
     registry.Register<Helpers::UI::ButtonSlideAnim>("ButtonSlideAnim");
+    registry.Register<Views::ShopView>("ShopView");
+    registry.Register<Models::WatchItem>("WatchItem");
+    registry.Register<Views::CustomizeView>("CustomizeView");
+    registry.Register<Models::CustomizeButton>("CustomizeButton");
+    registry.Register<Models::CustomizeTapButton>("CustomizeTapButton");
+    registry.Register<Views::NewShopView>("NewShopView");
+    registry.Register<Models::NewShopItem>("NewShopItem");
 }
 
 }  // namespace Game::UI
