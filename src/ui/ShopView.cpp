@@ -100,6 +100,9 @@ void ShopView::Initialize() {
 }
 
 void ShopView::FillSlots() {
+    _offers.resize(_watchItems.size(), nullptr);
+    for (size_t i = 0; i < _watchItems.size(); ++i)
+        if (!_watchItems[i] || !_watchItems[i]->IsActive) _offers[i] = nullptr;
     for (size_t pass = 0; pass < 3; ++pass) {
         const auto slot = std::find_if(_watchItems.begin(), _watchItems.end(),
                                        [](const Models::WatchItem* item) { return item && !item->IsActive; });
@@ -109,6 +112,7 @@ void ShopView::FillSlots() {
         if (next == _tempWatchDatas.end()) break;
         WatchData* watch = *next;
         Models::WatchItem* item = *slot;
+        _offers[static_cast<size_t>(slot - _watchItems.begin())] = watch;
         watch->IsDisplaying = true;
         item->SetPrice(watch->Price);
         item->SetWatchIcon(watch->Sprite);
@@ -122,6 +126,8 @@ void ShopView::FillSlots() {
     for (Models::WatchItem* item : _watchItems)
         if (item) item->GetNode().SetActive(item->IsActive);
 }
+
+const WatchData* ShopView::OfferIn(size_t slot) const { return slot < _offers.size() ? _offers[slot] : nullptr; }
 
 void ShopView::Buy(WatchData* watch, Models::WatchItem* slot) {
     if (!_userDataManager) return;

@@ -58,6 +58,8 @@ public:
     void OnCloseButton(std::function<void()> action) { _onCloseButtonClick = std::move(action); }
     /// The catalogue entries not owned, in catalogue order.
     const std::vector<Game::Models::Shop::WatchData*>& NotOwned() const { return _tempWatchDatas; }
+    /// The watch slot `slot` offers now, or nullptr.
+    const Game::Models::Shop::WatchData* OfferIn(size_t slot) const;
     /// Replaces the catalogue (tests); models are not built.
     void SetCatalogue(std::vector<Game::Models::Shop::WatchData> watches);
 
@@ -87,6 +89,8 @@ private:
 
     std::vector<Game::Models::Shop::WatchData> _watchDatas;
     std::vector<Game::Models::Shop::WatchData*> _tempWatchDatas;
+    /// Parallel to `_watchItems`: what each slot offers (null when it offers nothing).
+    std::vector<Game::Models::Shop::WatchData*> _offers;
     std::vector<std::string> _slotButtonNames;
     std::function<void()> _onCloseButtonClick;
     Engine::Tween _slide;

@@ -121,7 +121,8 @@ TEST_F(CustomizeViewTest, OpeningTwiceRebuildsTheGridWithOneHandlerPerCell) {
     View().Open(0, 1, nullptr);
     View().Open(0, 1, nullptr);
     for (auto* cell : View().WatchCells()) {
-        if (cell->GetNode().ActiveSelf()) EXPECT_EQ(cell->GetButton()->OnClick.ListenerCount(), 1u);
+        if (!cell->GetNode().ActiveSelf()) continue;
+        EXPECT_EQ(cell->GetButton()->OnClick.ListenerCount(), 1u);
     }
 }
 
