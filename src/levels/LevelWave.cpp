@@ -17,6 +17,7 @@
 #include "levels/LevelManager.h"
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
+#include "market/MarketController.h"
 #include "startup/GameInstaller.h"
 
 namespace Game::LevelSystem {
@@ -181,7 +182,9 @@ Engine::Node* LevelWave::Traveller(const Game::Models::SimplePath& path) {
 void LevelWave::Arrive(bool atMarket) {
     if (Controllers::PlayerController* player = _playerController.Get()) player->HandIdleAnimation(true);
     if (atMarket) {
-        // Awaits MarketController: MainContainer->TryResolve<MarketController>()->OpenMarket();
+        Engine::Di::Container* container = Installers::GameInstaller::MainContainer;
+        if (auto* market = container ? container->TryResolve<Controllers::MarketController>() : nullptr)
+            market->OpenMarket();
         return;
     }
     if (Controllers::PlayerCameraController* camera = _playerCameraController.Get()) camera->StopLook(0);

@@ -8,6 +8,7 @@ const char* ButtonRoleName(ButtonRole role) {
         case ButtonRole::Plain: return "plain";
         case ButtonRole::Advert: return "advert";
         case ButtonRole::Start: return "start";
+        case ButtonRole::Back: return "back";
     }
     return "unknown";
 }

@@ -12,9 +12,11 @@ enum class ButtonRole : uint8_t {
     Advert,
     /// Starts the level.
     Start,
+    /// Leaves the screen it is on, buying nothing (the market's back button).
+    Back,
 };
 
-/// "plain", "advert", "start".
+/// "plain", "advert", "start", "back".
 const char* ButtonRoleName(ButtonRole role);
 
 }  // namespace Game::UI

@@ -33,6 +33,7 @@ void NewShopView::Close(float delay, float timeScale, std::function<void()> onCo
 }
 
 ButtonRole NewShopView::RoleOfButton(std::string_view element) const {
+    if (element == "BackButton") return ButtonRole::Back;
     return element.ends_with(".RewardedButton") ? ButtonRole::Advert : ButtonRole::Plain;
 }
 

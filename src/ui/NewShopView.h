@@ -29,7 +29,7 @@ public:
     void Open(float delay, float timeScale, std::function<void()> onComplete) override;
     void Close(float delay, float timeScale, std::function<void()> onComplete) override;
 
-    /// "<list>[i].RewardedButton" pays through an advert; everything else is plain.
+    /// "<list>[i].RewardedButton" pays through an advert, the back button leaves; the rest is plain.
     ButtonRole RoleOfButton(std::string_view element) const override;
     /// Each item's buttons as "WatchItemButtons[0].CashButton", "GloveItemButtons[2].RewardedButton" …
     void VisitControls(Engine::FieldVisitor& visitor) override;

@@ -24,7 +24,7 @@ bool ViewOpen(const Json& state, const std::string& type) {
     return false;
 }
 
-TEST(MenuButtons, SkinsAndSettingsWithoutTheirScreensLeaveTheMenuWorking) {
+TEST(MenuButtons, SkinsGoesToTheCustomizeScreenAndBackSettingsWithoutItsScreenLeavesTheMenuWorking) {
     struct Variant {
         const char* Group;
         const char* Menu;
@@ -47,9 +47,14 @@ TEST(MenuButtons, SkinsAndSettingsWithoutTheirScreensLeaveTheMenuWorking) {
         command(R"({"cmd":"wait","seconds":1.5})");  // the menu has opened
 
         click("_customizeButton");
+        Json state = Ask(game, R"({"cmd":"state","keys":["views"]})");
+        EXPECT_TRUE(ViewOpen(state, "Customize")) << state["views"].dump();
+        EXPECT_FALSE(ViewOpen(state, v.Menu));
+        command(R"({"cmd":"click","view":"Customize","element":"_closeButton"})");
+        command(R"({"cmd":"wait","seconds":2})");
         click("_settingsButton");
-        Json state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics"]})");
-        EXPECT_TRUE(Logged(state, "GameView => View not exist! - Customize")) << state["log"].dump();
+        state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics"]})");
+        EXPECT_FALSE(ViewOpen(state, "Customize"));
         EXPECT_TRUE(Logged(state, "GameView => View not exist! - Settings")) << state["log"].dump();
         EXPECT_TRUE(ViewOpen(state, v.Menu)) << "the menu stays";
         EXPECT_TRUE(state["analytics"].empty()) << "no level yet";

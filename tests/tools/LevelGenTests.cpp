@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,25 @@ json SmallChapter() {
                  {{"formation", "pair"}, {"riflemen", 2}, {"ahead", 10}}}}}}}};
 }
 
+/// The files of every chapter description the build knows ("a.json|b.json"), in order.
+std::optional<std::vector<GeneratedFile>> GenerateAllChapters(const GeneratorOptions& options, std::string& error) {
+    std::vector<GeneratedFile> all;
+    std::stringstream list(GRAPNEL_CHAPTER_DESCRIPTIONS);
+    for (std::string description; std::getline(list, description, '|');) {
+        auto files = ChapterGenerator::GenerateFromFile(description, options, error);
+        if (!files) return std::nullopt;
+        all.insert(all.end(), files->begin(), files->end());
+    }
+    return all;
+}
+
 TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
     GeneratorOptions options;
     options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
     std::string error;
-    const auto first = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    const auto first = GenerateAllChapters(options, error);
     ASSERT_TRUE(first) << error;
-    const auto second = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    const auto second = GenerateAllChapters(options, error);
     ASSERT_TRUE(second) << error;
     ASSERT_EQ(first->size(), second->size());
     for (size_t i = 0; i < first->size(); ++i) {
@@ -250,6 +263,7 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
              {{"formation", "line"}, {"riflemen", 4}, {"walkIn", 2}, {"ahead", 13}, {"next", 16}},
              {{"formation", "pair"}, {"riflemen", 3}, {"groups", {2}}, {"walkIn", 1}, {"ahead", 8}}}}},
           {{"level", 12},
+           {"market", true},
            {"waves",
             {{{"formation", "single"}, {"riflemen", 3}, {"groups", {3}}, {"ahead", 15}, {"next", 20}},
              {{"formation", "line"}, {"riflemen", 5}, {"groups", {2, 2}}, {"walkIn", 1}, {"ahead", 14}}}}}}}};
@@ -260,6 +274,20 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
     ASSERT_EQ(written.size(), 2u);
     for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
         EXPECT_TRUE(report.Ok()) << report.Line();
+}
+
+TEST(LevelGen, AMarketLevelWalksItsLastWaveIntoTheShop) {
+    json description = SmallChapter();
+    description["levels"][0]["market"] = true;
+    const auto files = Generated(description);
+    ASSERT_EQ(files.size(), 1u);
+    const json level = json::parse(files[0].Text);
+    const json& last = level["children"][1];
+    EXPECT_EQ(last["components"][0]["GoToMarket"], true);
+    EXPECT_EQ(last["components"][0]["MarketPath"], "@Wave_1/MarketPath");
+    EXPECT_EQ(last["children"].back()["name"], "MarketPath");
+    EXPECT_EQ(level["children"].back()["prefab"], "market/MarketShop");
+    EXPECT_EQ(Generated(SmallChapter())[0].Text.find("Market"), std::string::npos) << "only where asked";
 }
 
 TEST(LevelGen, TextLayoutIsFixed) {

@@ -21,7 +21,9 @@ namespace Tools::LevelCheck {
 /// - riflemen within the hook's reach of each other are all MultipleHook, and a MultipleHook rifleman
 ///   has such a neighbour;
 /// - riflemen within a sideways throw's reach of each other (StreetRules::ThrowReach) stand at one
-///   depth, so a fling at one meets the other.
+///   depth, so a fling at one meets the other;
+/// - a level whose last wave goes to the market (or that holds a market) has a market path from where
+///   the player stands, a MarketController with three display points per row and a shop camera.
 /// Each problem is one "<where>: <field>: <what is wrong>", where is a node path below the root
 /// ("Wave_1/Rifleman_1_2") or "Level" for the level as a whole.
 class LevelRules {
