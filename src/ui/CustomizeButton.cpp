@@ -14,7 +14,7 @@ void CustomizeButton::Initialize(const std::string& itemSprite, bool isOwned, bo
     GetNode().SetActive(true);
     if (_watchIcon) {
         _watchIcon->SetSprite(itemSprite);
-        _watchIcon->GetNode().SetActive(isOwned);
+        _watchIcon->GetNode().SetActive(isOwned && !itemSprite.empty());
     }
     if (_lockImage) _lockImage->SetActive(!isOwned);
     if (auto* background = GetNode().GetComponent<Engine::UI::Image>())

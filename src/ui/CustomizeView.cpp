@@ -8,7 +8,11 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
 #include "engine/scene/Fields.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Button.h"
@@ -24,6 +28,7 @@
 #include "ui/CustomizeTapButton.h"
 #include "ui/GameView.h"
 #include "ui/ShopView.h"
+#include "ui/SkinThumbnails.h"
 #include "ui/UITweens.h"
 
 namespace Game::UI::Views {
@@ -57,6 +62,13 @@ void CustomizeView::Initialize() {
     _shopView = gameView ? gameView->GetView<ShopView>(UI::ViewType::Shop) : nullptr;
     ViewBase::Initialize();
     _allDatas = _shopView ? &_shopView->GetWatchDatas() : nullptr;
+    // The cells show pictures of the models: rendered once per run, the first time a scene starts.
+    if (auto* render = GetWorld().FindSystem<Engine::RenderSystem>()) {
+        Engine::Di::Container* container = GetScene() ? GetScene()->GetContainer() : nullptr;
+        Models::SkinThumbnails::RequestAll(render->GetThumbnails(),
+                                           container ? container->TryResolve<Engine::SceneLoader>() : nullptr,
+                                           GetNode(), _gloveSkinController, _arrowSkinController, _allDatas);
+    }
     if (_wired) return;
     _wired = true;
     if (_closeButton)

@@ -55,7 +55,8 @@ void ShopView::LoadCatalogue() {
     Engine::Di::Container* container = GetScene() ? GetScene()->GetContainer() : nullptr;
     auto* loader = container ? container->TryResolve<Engine::SceneLoader>() : nullptr;
     for (WatchData& watch : _watchDatas) {
-        watch.Sprite = "thumb/watch/" + std::to_string(watch.Id);
+        // A watch without a model (the "no watch" entry) has no picture either.
+        watch.Sprite = watch.Model.empty() ? "" : "thumb/watch/" + std::to_string(watch.Id);
         if (watch.Model.empty() || !wrist || !loader) continue;
         std::unique_ptr<Engine::Node> model = loader->InstantiatePrefab(watch.Model, error);
         if (!model) {
