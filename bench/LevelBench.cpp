@@ -80,7 +80,7 @@ void LevelParseAndBuild(benchmark::State& state) {
 BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 /// A scene change into the play scene of `levelId` (its level built), `state.range(0)` being the level id:
-/// 1 is an ordinary level, 19 a market level (its shop, three rows of stands, copies of the models).
+/// 1 is a small level, 12 an ordinary one of three full waves, 19 a market level of three waves and its shop.
 void SceneChange(benchmark::State& state) {
     Engine::Log::SetEcho(false);
     const int levelId = static_cast<int>(state.range(0));
@@ -109,6 +109,6 @@ void SceneChange(benchmark::State& state) {
     session.reset();
     fs::remove_all(data);
 }
-BENCHMARK(SceneChange)->Arg(1)->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(SceneChange)->Arg(1)->Arg(12)->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
