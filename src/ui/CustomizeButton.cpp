@@ -17,6 +17,7 @@ void CustomizeButton::Initialize(const std::string& itemSprite, bool isOwned, bo
         _watchIcon->GetNode().SetActive(isOwned && !itemSprite.empty());
     }
     if (_lockImage) _lockImage->SetActive(!isOwned);
+    if (_noPicture) _noPicture->SetActive(isOwned && itemSprite.empty());
     if (auto* background = GetNode().GetComponent<Engine::UI::Image>())
         background->SetColor(isSelected ? _selectedColor : isOwned ? _ownedColor : _unownedColor);
 }
@@ -34,6 +35,7 @@ void CustomizeButton::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Reference(visitor, "_lockImage", _lockImage);
     Engine::Fields::Reference(visitor, "_watchIcon", _watchIcon);
     Engine::Fields::Reference(visitor, "_button", _button);
+    Engine::Fields::Reference(visitor, "_noPicture", _noPicture);
 }
 
 }  // namespace Game::UI::Models

@@ -22,7 +22,7 @@ namespace Game::UI::Models {
 /// flat rounded rectangles, so the three backgrounds are colours.
 class CustomizeButton : public Engine::Component {
 public:
-    /// The picture shows only when owned; the lock only when not.
+    /// The picture shows only when owned (an empty sprite: no picture); the lock only when not.
     void Initialize(const std::string& itemSprite, bool isOwned, bool isSelected);
     /// Replaces every click handler of the cell by `onClick`: a cell has one handler at a time.
     void OnClickEvent(std::function<void()> onClick);
@@ -31,7 +31,8 @@ public:
     bool IsOwnedShown() const { return _owned; }
     bool IsSelectedShown() const { return _selected; }
 
-    /// "_selectedColor", "_ownedColor", "_unownedColor", "_lockImage", "_watchIcon", "_button".
+    /// "_selectedColor", "_ownedColor", "_unownedColor", "_lockImage", "_watchIcon", "_button", "_noPicture"
+    /// (shown instead of the picture for an owned item that has none: the "no watch" entry).
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 private:
@@ -41,6 +42,7 @@ private:
     Engine::Node* _lockImage = nullptr;
     Engine::UI::Image* _watchIcon = nullptr;
     Engine::UI::Button* _button = nullptr;
+    Engine::Node* _noPicture = nullptr;
     bool _owned = false;
     bool _selected = false;
 };

@@ -2,6 +2,7 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <epoxy/gl.h>
@@ -274,6 +275,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
 }
 
 void GlRenderer::DrawThumbnails(const RenderFrame& frame) {
+    const auto started = std::chrono::steady_clock::now();
+    int drawn = 0;
     for (const auto& request : frame.Thumbnails) {
         if (!request || !_pictures.Begin(request->Name, request->Background)) continue;
         RenderFrame picture;
@@ -288,7 +291,12 @@ void GlRenderer::DrawThumbnails(const RenderFrame& frame) {
         picture.Items = std::span<const RenderItem>(request->Items.data(), request->Items.size());
         DrawWorld(picture, false);
         _pictures.End();
+        ++drawn;
     }
+    // The cost shows in the first frame's time; say how much of it the pictures took.
+    glFinish();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Info(std::to_string(drawn) + " pictures rendered in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms");
 }
 
 void GlRenderer::DrawWorld(const RenderFrame& frame, bool sky) {
