@@ -109,6 +109,12 @@ void SceneChange(benchmark::State& state) {
     session.reset();
     fs::remove_all(data);
 }
-BENCHMARK(SceneChange)->Arg(1)->Arg(12)->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(SceneChange)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(19)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

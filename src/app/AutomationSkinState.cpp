@@ -26,7 +26,9 @@ Json ValueOrNull(const std::optional<T>& value) {
 // The view list and button of a stand, as the market panel names its controls.
 std::string StandElement(const Game::Controllers::MarketStand& stand) {
     const std::string row = stand.Row;
-    const std::string list = row == "watch" ? "WatchItemButtons" : row == "glove" ? "GloveItemButtons" : "ArrowItemButtons";
+    const std::string list = row == "watch"   ? "WatchItemButtons"
+                             : row == "glove" ? "GloveItemButtons"
+                                              : "ArrowItemButtons";
     return list + "[" + std::to_string(stand.Slot) + "]." + (stand.IsRewarded ? "RewardedButton" : "CashButton");
 }
 
@@ -57,8 +59,7 @@ void Automation::AddSkinState(Json& state, bool skins, bool market) const {
             return;
         }
         Json items = Json::array();
-        for (const Game::Controllers::MarketStand& stand : controller->DisplayedItems())
-        {
+        for (const Game::Controllers::MarketStand& stand : controller->DisplayedItems()) {
             Json item = Json::object();
             item["row"] = stand.Row;
             item["slot"] = stand.Slot;

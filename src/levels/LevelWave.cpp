@@ -15,9 +15,9 @@
 #include "levels/ActiveComponents.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
+#include "market/MarketController.h"
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
-#include "market/MarketController.h"
 #include "startup/GameInstaller.h"
 
 namespace Game::LevelSystem {

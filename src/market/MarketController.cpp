@@ -99,7 +99,8 @@ void MarketController::OpenMarket() {
         // The shop takes the whole screen: the in-game display (health, wave row) goes with the fight.
         for (size_t i = 0; i < _gameView->ViewCount(); ++i) {
             UI::Views::ViewBase* view = _gameView->ViewAt(i);
-            const bool inGame = view && (view->ViewType == UI::ViewType::InGame || view->ViewType == UI::ViewType::InGame_AB);
+            const bool inGame =
+                view && (view->ViewType == UI::ViewType::InGame || view->ViewType == UI::ViewType::InGame_AB);
             if (inGame && view->IsOpen) view->Close(0, 1, nullptr);
         }
     }
@@ -355,8 +356,8 @@ std::vector<MarketStand> MarketController::DisplayedItems() const {
     std::vector<MarketStand> stands;
     for (int i = 0; i < 3; ++i)
         if (const WatchData* watch = _watchShown[i])
-            stands.push_back({"watch", i, std::to_string(watch->Id), watch->IsRewarded ? 0 : watch->Price,
-                              watch->IsRewarded});
+            stands.push_back(
+                {"watch", i, std::to_string(watch->Id), watch->IsRewarded ? 0 : watch->Price, watch->IsRewarded});
     if (_gloveSkinController)
         for (int k = 0; k < 3; ++k)
             if (_gloveShown[k] != SIZE_MAX) {

@@ -49,7 +49,8 @@ public:
             return false;
         }
         Detail::Document<Entry> document{listName, {}};
-        const auto problems = Engine::JsonFieldReader::ReadRecord(*json, document, Engine::JsonFieldReader::Mode::Strict);
+        const auto problems =
+            Engine::JsonFieldReader::ReadRecord(*json, document, Engine::JsonFieldReader::Mode::Strict);
         if (!problems.empty()) {
             error = problems.front().Describe(origin);
             return false;

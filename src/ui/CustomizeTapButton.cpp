@@ -9,7 +9,8 @@
 namespace Game::UI::Models {
 
 void CustomizeTapButton::Initialize(std::function<void()> callback) {
-    if (auto* button = GetNode().GetComponent<Engine::UI::Button>()) button->OnClick.AddListener(std::move(callback), this);
+    if (auto* button = GetNode().GetComponent<Engine::UI::Button>())
+        button->OnClick.AddListener(std::move(callback), this);
 }
 
 void CustomizeTapButton::Enable() {

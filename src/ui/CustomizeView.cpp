@@ -7,8 +7,8 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/di/Container.h"
-#include "engine/scene/Fields.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoader.h"
@@ -44,7 +44,8 @@ const Engine::Vector3 RaisedEuler{-40, 0, 0};
 void CustomizeView::Installer(GameView* gameView, Controllers::PlayerController* playerController,
                               User::UserDataManager* userDataManager,
                               Game::Models::GloveSkinController* gloveSkinController,
-                              Game::Models::ArrowSkinController* arrowSkinController, Hook::HookBehaviour* hookBehaviour) {
+                              Game::Models::ArrowSkinController* arrowSkinController,
+                              Hook::HookBehaviour* hookBehaviour) {
     ViewBase::Installer(gameView);
     _playerController = playerController;
     _userDataManager = userDataManager;

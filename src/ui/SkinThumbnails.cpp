@@ -1,13 +1,13 @@
 // SkinThumbnails.cpp -- frames each skin's model and queues its picture.
 #include "ui/SkinThumbnails.h"
 
+#include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Thumbnails.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneLoader.h"
 #include "hook/ArrowSkinController.h"
 #include "hook/GloveSkinController.h"
-#include "engine/log/Log.h"
 
 namespace Game::UI::Models {
 
@@ -39,7 +39,8 @@ void SkinThumbnails::RequestAll(Engine::Thumbnails& thumbnails, Engine::SceneLoa
                 for (const auto& glove : gloves->GetGloveData()) {
                     // The cuff keeps its own colour: only the glove takes the print.
                     for (Engine::MeshRenderer* part : parts)
-                        if (part->GetNode().Name() != "Cuff") Game::Models::GloveSkinController::Paint(*part, glove, false);
+                        if (part->GetNode().Name() != "Cuff")
+                            Game::Models::GloveSkinController::Paint(*part, glove, false);
                     thumbnails.Request(glove.Render, *hand, GloveView);
                 }
             }
@@ -50,7 +51,8 @@ void SkinThumbnails::RequestAll(Engine::Thumbnails& thumbnails, Engine::SceneLoa
             if (const Engine::Node* model = arrow.Object.Get()) thumbnails.Request(arrow.Sprite, *model, ArrowView);
     if (watches)
         for (const auto& watch : *watches)
-            if (const Engine::Node* model = watch.WatchObject.Get()) thumbnails.Request(watch.Sprite, *model, WatchView);
+            if (const Engine::Node* model = watch.WatchObject.Get())
+                thumbnails.Request(watch.Sprite, *model, WatchView);
 }
 
 }  // namespace Game::UI::Models

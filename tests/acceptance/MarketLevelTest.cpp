@@ -43,9 +43,10 @@ TEST(MarketLevel, AFreshSaveWithMoneyBuysAGloveBacksOutAndWearsItInTheNextLevel)
         store << Json{{"int", Json::object()}, {"string", {{"user_data", RichNewPlayer()}}}}.dump(2);
     }
     {
-        GameProcess bot({"--headless", "--bot", "--levels", std::to_string(MarketLevel) + "-" + std::to_string(MarketLevel),
-                         "--data-dir", data.String(), "--seed", "3"},
-                        data.Path() / "bot.stderr");
+        GameProcess bot(
+            {"--headless", "--bot", "--levels", std::to_string(MarketLevel) + "-" + std::to_string(MarketLevel),
+             "--data-dir", data.String(), "--seed", "3"},
+            data.Path() / "bot.stderr");
         bot.SetTimeout(std::chrono::minutes(5));
         ASSERT_EQ(bot.Wait(), 0) << bot.Unread() << ReadText(data.Path() / "bot.stderr");
     }

@@ -67,10 +67,16 @@ const Json Claim = Button("_claimButton", "advert");
 void AtMenu(Json& state) { state["waves"][0]["started"] = false; }
 
 Json Stand(const std::string& row, int slot, int price, bool rewarded) {
-    const std::string list = row == "glove" ? "GloveItemButtons" : row == "watch" ? "WatchItemButtons" : "ArrowItemButtons";
-    return Json{{"row", row},     {"slot", slot},      {"id", row + std::to_string(slot)}, {"price", price},
-                {"rewarded", rewarded}, {"view", "NewShop"}, {"element", list + "[" + std::to_string(slot) + "]." +
-                                                                             (rewarded ? "RewardedButton" : "CashButton")}};
+    const std::string list = row == "glove"   ? "GloveItemButtons"
+                             : row == "watch" ? "WatchItemButtons"
+                                              : "ArrowItemButtons";
+    return Json{{"row", row},
+                {"slot", slot},
+                {"id", row + std::to_string(slot)},
+                {"price", price},
+                {"rewarded", rewarded},
+                {"view", "NewShop"},
+                {"element", list + "[" + std::to_string(slot) + "]." + (rewarded ? "RewardedButton" : "CashButton")}};
 }
 
 /// The market is open with `coins`: a watch, three gloves (150, 120, and one for an advert) and the back button.
@@ -78,10 +84,12 @@ void InMarket(Json& state, int coins) {
     state["hooks"][0] = Json{{"available", false}, {"phase", "in_hand"}, {"holding", nullptr}};
     state["user_data"] = R"({"Money":)" + std::to_string(coins) + "}";
     state["market"] = {{"open", true},
-                       {"items", {Stand("watch", 0, 100, false), Stand("glove", 0, 150, false), Stand("glove", 1, 120, false),
-                                  Stand("glove", 2, 0, true)}}};
+                       {"items",
+                        {Stand("watch", 0, 100, false), Stand("glove", 0, 150, false), Stand("glove", 1, 120, false),
+                         Stand("glove", 2, 0, true)}}};
     state["views"].push_back(View("NewShop", true));
-    state["views"].back()["buttons"] = {Button("BackButton", "back"), Button("GloveItemButtons[0].CashButton", "plain")};
+    state["views"].back()["buttons"] = {Button("BackButton", "back"),
+                                        Button("GloveItemButtons[0].CashButton", "plain")};
 }
 
 TEST(BotDecide, ScreensAndTargets) {
@@ -99,19 +107,30 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::Click, "_tapToStartButton"},
         {"whichever view offers the start",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "MainMenu_AB", {Button("_go", "start")}); }, Kind::Click, "_go"},
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "MainMenu_AB", {Button("_go", "start")});
+         },
+         Kind::Click, "_go"},
         {"a menu still popping in offers no start yet: wait",
-         [](Json& s, auto&) { AtMenu(s); Show(s, "Main"); }, Kind::Step, ""},
-        {"a closed menu before the start: wait",
-         [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
+         [](Json& s, auto&) {
+             AtMenu(s);
+             Show(s, "Main");
+         },
+         Kind::Step, ""},
+        {"a closed menu before the start: wait", [](Json& s, auto&) { AtMenu(s); }, Kind::Step, ""},
         {"success pays without an advert",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim, Button("_noThanksButton", "plain")}); }, Kind::Click,
-         "_noThanksButton"},
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Claim, Button("_noThanksButton", "plain")});
+         },
+         Kind::Click, "_noThanksButton"},
         {"whichever plain button the screen shows",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Button("_nextButton", "plain"), Claim}); }, Kind::Click,
-         "_nextButton"},
-        {"while only the advert would act: wait",
-         [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim}); }, Kind::Step, ""},
+         [](Json& s, auto&) {
+             Show(s, "LevelSuccess", {Button("_nextButton", "plain"), Claim});
+         },
+         Kind::Click, "_nextButton"},
+        {"while only the advert would act: wait", [](Json& s, auto&) { Show(s, "LevelSuccess", {Claim}); }, Kind::Step,
+         ""},
         {"a held obstacle is flung before anything else is tapped",
          [](Json& s, auto&) {
              s["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rifleman_A"}};
@@ -119,7 +138,9 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::Swipe, ""},
         {"a projectile in flight before the riflemen",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)};
+         },
          Kind::TapPoint, "Missile"},
         {"a caught projectile is left alone",
          [](Json& s, auto&) {
@@ -129,7 +150,9 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::TapObject, "Rifleman_A"},
         {"the nearest, lowest on the screen",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Far", 200, 520), Enemy("Near", 300, 380)};
+         },
          Kind::TapObject, "Near"},
         {"a missed target waits behind the others",
          [](Json& s, auto& m) {
@@ -208,7 +231,9 @@ TEST(BotDecide, ScreensAndTargets) {
          },
          Kind::Click, "BackButton"},
         {"a name used twice is tapped where it stands",
-         [](Json& s, auto&) { s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)}; },
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)};
+         },
          Kind::TapPoint, "Enemy"},
     };
     for (const Case& c : cases) {

@@ -17,9 +17,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Thumbnails.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/HeadlessTextMeasurer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/HeadlessTextMeasurer.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace Testing {

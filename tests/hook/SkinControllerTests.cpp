@@ -7,10 +7,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneTestSupport.h"
 #include "hook/ArrowSkinController.h"
 #include "hook/GloveSkinController.h"
 #include "hook/Hook.h"
-#include "engine/scene/SceneTestSupport.h"
 #include "support/SkinSession.h"
 
 namespace {

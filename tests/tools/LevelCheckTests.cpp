@@ -222,7 +222,8 @@ json MarketLevel() {
     WaveComponent(level, 1)["GoToMarket"] = true;
     WaveComponent(level, 1)["MarketPath"] = "@Wave_1/MarketPath";
     Wave(level, 1)["children"].push_back(Path("MarketPath", {{0, 12}, {0, 24}}));
-    level["children"].push_back({{"name", "Market"}, {"prefab", "market/MarketShop"}, {"transform", {{"p", {0, 0, 30}}}}});
+    level["children"].push_back(
+        {{"name", "Market"}, {"prefab", "market/MarketShop"}, {"transform", {{"p", {0, 0, 30}}}}});
     return level;
 }
 
@@ -237,10 +238,12 @@ TEST_F(LevelCheck, AMarketLevelNeedsItsPathItsStandsAndItsCamera) {
         std::string What;
     };
     const Case cases[] = {
-        {"no market path", [](json& l) { WaveComponent(l, 1).erase("MarketPath"); }, "Wave_1: LevelWave.MarketPath: ",
-         "empty on the wave that goes to the market"},
+        {"no market path", [](json& l) { WaveComponent(l, 1).erase("MarketPath"); },
+         "Wave_1: LevelWave.MarketPath: ", "empty on the wave that goes to the market"},
         {"a market path that starts elsewhere",
-         [](json& l) { Wave(l, 1)["children"].back()["children"][0]["transform"]["p"] = {0, 0, 3}; },
+         [](json& l) {
+             Wave(l, 1)["children"].back()["children"][0]["transform"]["p"] = {0, 0, 3};
+         },
          "Wave_1: LevelWave.MarketPath (Wave_1/MarketPath): ", "not where the player stands (0, 0, 12)"},
         {"a market the player never reaches", [](json& l) { WaveComponent(l, 1)["GoToMarket"] = false; },
          "Wave_1: LevelWave.GoToMarket: ", "never reaches"},

@@ -23,9 +23,7 @@ protected:
         StartAt(3, uiGroup);
         Send(R"({"cmd":"wait","seconds":1})");
     }
-    CustomizeView& View() {
-        return *Get<Game::UI::GameView>()->GetView<CustomizeView>(ViewType::Customize);
-    }
+    CustomizeView& View() { return *Get<Game::UI::GameView>()->GetView<CustomizeView>(ViewType::Customize); }
     /// Opens the screen from the menu as the player does, and lets the slide end.
     void OpenFromMenu(const char* menu = "Main") {
         const auto answer =
@@ -46,7 +44,9 @@ protected:
         ADD_FAILURE() << id;
         return 0;
     }
-    std::string GloveCell(const std::string& id) { return "_gloveCustomizeButtons[" + std::to_string(GloveIndex(id)) + "]"; }
+    std::string GloveCell(const std::string& id) {
+        return "_gloveCustomizeButtons[" + std::to_string(GloveIndex(id)) + "]";
+    }
     Engine::Node* Icon(Game::UI::Models::CustomizeButton* cell) { return cell->GetNode().Find("Icon"); }
     Engine::Node* Lock(Game::UI::Models::CustomizeButton* cell) { return cell->GetNode().Find("Lock"); }
 };

@@ -33,7 +33,8 @@ protected:
     void Press(size_t slot) {
         Shop().Open(0, 1, nullptr);
         Send(R"({"cmd":"wait","seconds":1})");
-        const auto answer = Send(R"({"cmd":"click","view":"Shop","element":"_watchItems[)" + std::to_string(slot) + R"(]._button"})");
+        const auto answer =
+            Send(R"({"cmd":"click","view":"Shop","element":"_watchItems[)" + std::to_string(slot) + R"(]._button"})");
         ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
         Send(R"({"cmd":"step","frames":1})");
     }
@@ -77,8 +78,8 @@ TEST_F(ShopViewTest, AnAdvertSlotUnlocksOnlyWhenTheAdvertPays) {
     } cases[] = {{false, true, false}, {true, false, false}, {true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Available) + std::to_string(c.Reward));
-        Send(std::string(R"({"cmd":"ads","available":)") + (c.Available ? "true" : "false") +
-             R"(,"reward":)" + (c.Reward ? "true" : "false") + "}");
+        Send(std::string(R"({"cmd":"ads","available":)") + (c.Available ? "true" : "false") + R"(,"reward":)" +
+             (c.Reward ? "true" : "false") + "}");
         Press(2);
         const auto& owned = *Data().OwnedWatchIds;
         EXPECT_EQ(std::find(owned.begin(), owned.end(), 3) != owned.end(), c.Owned);

@@ -134,7 +134,8 @@ private:
         const auto* market = _root.GetComponentInChildren<Game::Controllers::MarketController>(true);
         if (!last.GoToMarket && !market) return;
         const std::string where = Where(last.GetNode());
-        if (!last.GoToMarket) Add(where, "LevelWave.GoToMarket", "false, but the level has a market the player never reaches");
+        if (!last.GoToMarket)
+            Add(where, "LevelWave.GoToMarket", "false, but the level has a market the player never reaches");
         if (!last.MarketPath) {
             Add(where, "LevelWave.MarketPath", "empty on the wave that goes to the market");
         } else {
@@ -150,7 +151,8 @@ private:
         }
         const std::string shop = Where(market->GetNode());
         const std::pair<const char*, const std::vector<Engine::Node*>*> rows[] = {
-            {"_watchPoints", &market->WatchPoints()}, {"_glovePoints", &market->GlovePoints()},
+            {"_watchPoints", &market->WatchPoints()},
+            {"_glovePoints", &market->GlovePoints()},
             {"_arrowPoints", &market->ArrowPoints()}};
         for (const auto& [name, points] : rows) {
             const auto set = std::count_if(points->begin(), points->end(), [](const Engine::Node* n) { return n; });

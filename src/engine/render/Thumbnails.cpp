@@ -34,8 +34,9 @@ bool Thumbnails::Request(const std::string& name, const Node& model, const Thumb
         const Matrix4x4 meshToModel = toModel * renderer->MeshToWorldMatrix();
         request->Materials.push_back(std::make_unique<Material>(renderer->GetMaterial()));
         request->Items.push_back({&mesh, meshToModel, request->Materials.back().get()});
-        for (const Vector3& corner : {mesh.BoundsMin, mesh.BoundsMax, Vector3{mesh.BoundsMin.x, mesh.BoundsMax.y, mesh.BoundsMin.z},
-                                      Vector3{mesh.BoundsMax.x, mesh.BoundsMin.y, mesh.BoundsMax.z}}) {
+        for (const Vector3& corner :
+             {mesh.BoundsMin, mesh.BoundsMax, Vector3{mesh.BoundsMin.x, mesh.BoundsMax.y, mesh.BoundsMin.z},
+              Vector3{mesh.BoundsMax.x, mesh.BoundsMin.y, mesh.BoundsMax.z}}) {
             const Vector3 p = meshToModel.MultiplyPoint3x4(corner);
             low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
             high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};

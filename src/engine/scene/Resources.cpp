@@ -98,7 +98,7 @@ std::optional<std::filesystem::path> Resources::ScenePath(std::string_view scene
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, std::string_view suffix,
-                                              std::string& error) const {
+                                               std::string& error) const {
     std::vector<std::string> names;
     // A probe name inside the folder resolves it by the same rules (and aliases) as any resource.
     const std::optional<std::filesystem::path> probe = ResolveResource(std::string(folder) + "/probe", error);

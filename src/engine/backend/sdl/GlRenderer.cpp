@@ -1,19 +1,19 @@
 // GlRenderer.cpp -- batching by mesh, instance upload, the three passes and frame read-back.
 #include "engine/backend/sdl/GlRenderer.h"
 
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/backend/sdl/GlUiRenderer.h"
-#include "engine/render/Thumbnails.h"
 #include "engine/log/Log.h"
+#include "engine/render/Thumbnails.h"
 
 namespace Engine {
 

@@ -99,9 +99,9 @@ const UI::TextMeasurer* GlUiRenderer::Measurer() const { return _measurer.get();
 
 void GlUiRenderer::SetPictures(const GlPictureAtlas* pictures) {
     _pictures = pictures;
-    _batch.SetPictures(pictures ? [pictures](const std::string& name, float& u0, float& v0, float& u1, float& v1) {
-        return pictures->Cell(name, u0, v0, u1, v1);
-    } : UiBatch::PictureLookup());
+    _batch.SetPictures(pictures ? [pictures](const std::string& name, float& u0, float& v0, float& u1,
+                                             float& v1) { return pictures->Cell(name, u0, v0, u1, v1); }
+                                : UiBatch::PictureLookup());
 }
 
 void GlUiRenderer::UploadAtlas() {

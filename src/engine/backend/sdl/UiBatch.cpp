@@ -227,8 +227,8 @@ void UiBatch::AddImage(const UI::Image& image, float groupAlpha, const UI::Butto
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     if (alpha >= InvisibleAlpha && _pictures && !image.Sprite().empty() && _pictures(image.Sprite(), u0, v0, u1, v1)) {
         AddPictureRect(shape, WithAlpha(color, alpha), u0, v0, u1, v1);
-    } else if (const bool radial = image.Type() == UI::ImageType::Filled &&
-                                   image.GetFillMethod() == UI::FillMethod::Radial360;
+    } else if (const bool radial =
+                   image.Type() == UI::ImageType::Filled && image.GetFillMethod() == UI::FillMethod::Radial360;
                alpha >= InvisibleAlpha && !(radial && image.FillAmount() <= 0)) {
         if (radial && image.FillAmount() < 1) AddRadial(shape, image);
         else AddShapeRect(shape, Moved(image.FilledRect(), sink));

@@ -25,9 +25,9 @@ class TrueTypeFont;
 
 /// What the fragment shader does with a UI triangle.
 enum class UiKind : int {
-    Shape = 0,  // a rounded rectangle cut from its signed distance
-    Glyph = 1,  // coverage from the atlas
-    Icon = 2,   // a distance field from the atlas
+    Shape = 0,    // a rounded rectangle cut from its signed distance
+    Glyph = 1,    // coverage from the atlas
+    Icon = 2,     // a distance field from the atlas
     Picture = 3,  // a rounded rectangle filled from the picture atlas (a model's thumbnail)
 };
 
