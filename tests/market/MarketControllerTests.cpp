@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
@@ -175,6 +176,28 @@ TEST_F(MarketTest, BackCompletesTheLevelAndTheMarketNeverSpendsKeys) {
     EXPECT_NE(Scene().Name(), "BoxScene");
     EXPECT_EQ(Send(R"({"cmd":"state"})")["level_id"], MarketLevel + 1);
     EXPECT_EQ(Data().KeyCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarketTest, StateReportsTheSkinsAndEveryStandWithTheButtonThatBuysIt) {
+    Open();
+    const auto state = Send(R"({"cmd":"state","keys":["skins","market","views"]})");
+    EXPECT_EQ(state["skins"]["worn"]["glove"], "1default");
+    EXPECT_EQ(state["skins"]["owned"]["watches"], nlohmann::json::array({-1}));
+    std::map<std::string, std::string> roles;
+    for (const auto& view : state["views"])
+        if (view["type"] == "NewShop")
+            for (const auto& button : view["buttons"]) roles[button["element"]] = button["role"];
+    ASSERT_EQ(state["market"]["items"].size(), 9u);
+    for (const auto& item : state["market"]["items"]) {
+        const std::string element = item["element"];
+        ASSERT_TRUE(roles.count(element)) << element << " is not among the panel's buttons";
+        EXPECT_EQ(roles[element], item["rewarded"].get<bool>() ? "advert" : "plain") << element;
+    }
+    EXPECT_TRUE(Send(R"({"cmd":"state","keys":["market"]})")["market"]["open"].get<bool>());
 }
 
 }  // namespace
