@@ -79,14 +79,18 @@ void LevelParseAndBuild(benchmark::State& state) {
 }
 BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+/// A scene change into the play scene of `levelId` (its level built), `state.range(0)` being the level id:
+/// 1 is a small level, 12 an ordinary one of three full waves, 19 a market level of three waves and its shop.
 void SceneChange(benchmark::State& state) {
     Engine::Log::SetEcho(false);
+    const int levelId = static_cast<int>(state.range(0));
     const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
     App::Options options;
     options.Headless = true;
     options.DataDir = data.string();
     options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
     options.Seed = 1;
+    options.Level = levelId;
     std::string error;
     auto session = App::Session::Start(options, error);
     if (!session) {
@@ -94,16 +98,23 @@ void SceneChange(benchmark::State& state) {
         return;
     }
     session->StepFrames(2);  // into the first play scene
+    const std::string scene = session->World().ActiveScene().Name();
     for (auto _ : state) {
         // Unload the play scene, load it again, install, inject, awake and build its level.
-        if (!session->World().LoadSceneNow("NewLevels_1")) {
-            state.SkipWithError("NewLevels_1 did not load");
+        if (!session->World().LoadSceneNow(scene)) {
+            state.SkipWithError("the play scene did not load");
             break;
         }
     }
     session.reset();
     fs::remove_all(data);
 }
-BENCHMARK(SceneChange)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(SceneChange)
+    ->Arg(1)
+    ->Arg(12)
+    ->Arg(19)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -79,6 +79,9 @@ private:
     /// "keys" (the stored count and which slots of the shown counter are lit) and "chests" (every
     /// chest of the scene, as the obstacles are reported, with "opened").
     void AddKeyState(nlohmann::ordered_json& state, bool keys, bool chests) const;
+    /// "skins" (owned and worn items) and "market" (open, and what its stands offer with the element
+    /// of each stand's button); in AutomationSkinState.cpp.
+    void AddSkinState(nlohmann::ordered_json& state, bool skins, bool market) const;
     /// "hash": 16 hex digits over the scene, the level id, the camera, the waves, the current wave's
     /// obstacles (alive, hooked, position), the hooks, the player (health, idle timer, position) and the
     /// views (open, shown). Two runs of one seed and input agree on it frame by frame.

@@ -59,12 +59,13 @@ bool ViewElementCentre(Engine::World& world, const std::string& viewName, const 
         if (!view || viewName != Game::UI::ViewTypeName(view->ViewType)) continue;
         nlohmann::json fields = nlohmann::json::object();
         Engine::JsonFieldWriter writer(fields);
-        view->VisitFields(writer);
+        view->VisitControls(writer);
         // "_starButtons[2]" names the third element of a list field.
         std::string fieldName = element;
         size_t index = 0;
         bool listed = false;
-        if (const size_t open = element.find('['); open != std::string::npos && element.back() == ']') {
+        if (const size_t open = element.find('[');
+            !fields.contains(element) && open != std::string::npos && element.back() == ']') {
             fieldName = element.substr(0, open);
             const std::string digits = element.substr(open + 1, element.size() - open - 2);
             listed =

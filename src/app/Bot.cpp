@@ -20,9 +20,9 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -34,6 +34,9 @@ constexpr const char* OpenableRole = "openable";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
+constexpr const char* BackButton = "back";
+// The market row the bot shops in.
+constexpr const char* GloveRow = "glove";
 // A target this close to the window's edge may sit under the in-game display or half outside.
 constexpr double EdgeMargin = 0.02;
 // A tap this close to a hostage (a fraction of the screen's width) could catch her instead.
@@ -214,6 +217,27 @@ double Member(const Json& object, const char* key) {
     return it == object.end() ? 0 : Number(*it);
 }
 
+bool MarketOpen(const Json& state) {
+    auto it = state.find("market");
+    return it != state.end() && it->is_object() && Flag(*it, "open");
+}
+
+// The glove on display that costs the fewest coins the player has, bought with coins (never an advert).
+bool CheapestGlove(const Json& state, BotMove& move) {
+    const int money = Money(state);
+    const Json* best = nullptr;
+    for (const Json& item : Array(state.at("market"), "items")) {
+        if (Text(item, "row") != GloveRow || Flag(item, "rewarded") || Member(item, "price") > money) continue;
+        if (!best || Member(item, "price") < Member(*best, "price")) best = &item;
+    }
+    if (!best) return false;
+    move.What = BotMove::Kind::Click;
+    move.View = Text(*best, "view");
+    move.Element = Text(*best, "element");
+    move.Purchase = true;
+    return true;
+}
+
 int LevelId(const Json& state) { return static_cast<int>(Member(state, "level_id")); }
 
 double GameTime(const Json& state) { return Member(state, "time"); }
@@ -283,6 +307,11 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     }
     if (!LevelStarted(state)) {
         FindButton(state, {}, StartButton, move);
+        return move;
+    }
+    if (MarketOpen(state)) {
+        if (!memory.Shopped && CheapestGlove(state, move)) return move;
+        FindButton(state, {}, BackButton, move);
         return move;
     }
 
@@ -379,6 +408,7 @@ void Bot::Perform(const BotMove& move, const Json& state, Memory& memory) {
             Step(IdleFrames);
             return;
         case BotMove::Kind::Click:
+            if (move.Purchase) memory.Shopped = true;
             Send(Json{{"cmd", "click"}, {"view", move.View}, {"element", move.Element}}.dump());
             Step(ClickRetryFrames);
             return;

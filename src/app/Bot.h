@@ -32,6 +32,8 @@ struct BotMove {
     std::string Element;
     std::string Name;
     float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    /// The click buys something in the market: one purchase per visit.
+    bool Purchase = false;
 };
 
 /// Plays the levels first..last from the current save, each to its success screen, using nothing but
@@ -40,7 +42,8 @@ struct BotMove {
 /// reads the state: a hook holds something → swipe; else a living projectile → tap it; else the
 /// nearest living must-die obstacle of the wave that is on screen, not hooked, not a projectile, not a
 /// hostage and not next to one → tap it and wait for the hook. Before the level a shown "start"
-/// control is clicked, on the success screen its first "plain" one (never an advert); a death, a level
+/// control is clicked, on the success screen its first "plain" one (never an advert). In an open
+/// market it buys the cheapest glove it can pay in coins (once), then clicks the "back" control. A death, a level
 /// that cannot be loaded, a stall or the time limit lose the level and end the run.
 class Bot {
 public:
@@ -77,6 +80,8 @@ public:
         std::map<std::string, int> Misses;
         /// Swipes alternate sides so that bodies fly both ways.
         bool SwipeLeftToRight = true;
+        /// Something was bought in this level's market.
+        bool Shopped = false;
     };
 
     /// The state's verdict on the level with id `levelId`.

@@ -12,6 +12,7 @@
 #include "hook/InGameDisplayComponents.h"
 #include "hook/InputComponents.h"
 #include "levels/LevelComponents.h"
+#include "market/MarketComponents.h"
 #include "obstacles/ObstacleComponents.h"
 #include "startup/StartupComponents.h"
 #include "ui/UIViewComponents.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     Game::Hook::RegisterHookComponents(registry);
     Game::Hook::RegisterInputComponents(registry);
     Game::Hook::RegisterInGameDisplayComponents(registry);
+    Game::Controllers::RegisterMarketComponents(registry);
 }
 
 }  // namespace App

@@ -11,13 +11,17 @@
 #include "engine/rope/Rope.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeCloner.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/tween/NodeTweens.h"
+#include "hook/ArrowSkinController.h"
 #include "hook/HookController.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "obstacles/ObstacleBase.h"
+#include "startup/BNUtils.h"
 #include "startup/UserDataManager.h"
 
 namespace Game::Hook {
@@ -38,6 +42,8 @@ void Hook::Installer(HookController* hookController, Game::Managers::LevelManage
 void Hook::Inject(Engine::Di::Container& container) {
     // A hook still flies without sound or a level (the chest room has no level); each use checks.
     container.InjectAllowingMissing(*this, &Hook::Installer);
+    // The arrow skins are bound in play scenes only; a hook without them keeps its authored head.
+    _arrowSkins = container.TryResolve<Game::Models::ArrowSkinController>();
 }
 
 void Hook::Awake() {
@@ -60,8 +66,27 @@ void Hook::CaptureRestPose() {
 }
 
 void Hook::ChangeArrowHead() {
-    // The arrow skins swap the head under _defaultHook for the player's pick; until they exist the
-    // authored head stays shown.
+    // Without the arrow skins (a test rig, a scene without them) or a head point, the authored head stays.
+    Game::Models::ArrowSkinController* skins = _arrowSkins.Get();
+    const Game::Models::ArrowData* arrow = skins ? skins->Current() : nullptr;
+    Engine::Node* source = arrow ? arrow->Object.Get() : nullptr;
+    if (!_arrowHeadPoint || !source) return;
+    std::string error;
+    std::unique_ptr<Engine::Node> copy = Engine::NodeCloner::Clone(*source, error);
+    if (!copy) {
+        Helpers::BNUtils::Log(*this, "Arrow head could not be copied: " + error, this);
+        return;
+    }
+    // The worn head is the only active child of the head point; the authored one stays for a head
+    // that cannot be shown, and an earlier pick goes.
+    for (size_t i = 0; i < _arrowHeadPoint->ChildCount(); ++i) {
+        Engine::Node* child = _arrowHeadPoint->Child(i);
+        if (child->Name() == WornHeadName) GetScene()->GetWorld().Destroy(child);
+        else child->SetActive(false);
+    }
+    copy->SetName(WornHeadName);
+    copy->SetActive(true);
+    _arrowHeadPoint->AddChild(std::move(copy));
 }
 
 void Hook::EnableMagnetHook() {
@@ -198,6 +223,7 @@ void Hook::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("_targetHandPointPos", _targetHandPointPos);
     Engine::Fields::Reference(visitor, "_defaultHook", _defaultHook);
     Engine::Fields::Reference(visitor, "_magnetHook", _magnetHook);
+    Engine::Fields::Reference(visitor, "_arrowHeadPoint", _arrowHeadPoint);
 }
 
 void Hook::Update() {

@@ -23,6 +23,9 @@ class LevelManager;
 namespace Game::Obstacles {
 class ObstacleBase;
 }
+namespace Game::Models {
+class ArrowSkinController;
+}
 namespace Game::User {
 class UserDataManager;
 }
@@ -63,9 +66,11 @@ public:
 
     /// Captures the rest poses of the hook and the rope's hand end, then shows the chosen head.
     void Initialize();
-    /// Shows the arrow head of the player's choice under _defaultHook; the authored head stays until
-    /// the arrow skins exist.
+    /// Shows a copy of the player's arrow head under `_arrowHeadPoint`, named WornHeadName, in place of
+    /// the authored head (hidden) and of an earlier pick (destroyed). Without arrow skins, a head point
+    /// or a stored head the catalogue knows, the head stays as it is.
     void ChangeArrowHead();
+    static constexpr const char* WornHeadName = "WornArrowHead";
     void EnableMagnetHook();
     void DisableMagnetHook();
 
@@ -92,7 +97,7 @@ public:
     bool IsHangingSoundPlaying() const;
 
     /// "IsAvailable", "_rope", "_rigidbody", "_ropeGoingStrechScale", "_ropeHookedStrechScale",
-    /// "_throwSpeed", "_ropeHandPoint", "_targetHandPointPos", "_defaultHook", "_magnetHook".
+    /// "_throwSpeed", "_ropeHandPoint", "_targetHandPointPos", "_defaultHook", "_magnetHook", "_arrowHeadPoint".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
@@ -124,6 +129,8 @@ private:
     Engine::Node* _ropeHandPoint = nullptr;
     Engine::Node* _defaultHook = nullptr;
     Engine::Node* _magnetHook = nullptr;
+    Engine::Node* _arrowHeadPoint = nullptr;
+    Engine::Weak<Game::Models::ArrowSkinController> _arrowSkins;
     float _ropeGoingStrechScale = 0.0009f;
     float _ropeHookedStrechScale = 2.5f;
     float _throwSpeed = 0.25f;

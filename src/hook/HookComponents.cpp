@@ -2,8 +2,10 @@
 #include "hook/HookComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "hook/ArrowSkinController.h"
 #include "hook/AutoRotate.h"
 #include "hook/CollisionHelper.h"
+#include "hook/GloveSkinController.h"
 #include "hook/Hook.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
@@ -24,6 +26,8 @@ void RegisterHookComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ImpactFeedback>("ImpactFeedback");
     registry.Register<Game::Controllers::PlayerController>("PlayerController");
     registry.Register<Game::Controllers::PlayerCameraController>("PlayerCameraController");
+    registry.Register<Game::Models::GloveSkinController>("GloveSkinController");
+    registry.Register<Game::Models::ArrowSkinController>("ArrowSkinController");
 }
 
 }  // namespace Game::Hook

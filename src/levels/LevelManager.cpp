@@ -14,9 +14,11 @@
 #include "levels/Level.h"
 #include "levels/LevelFireManager.h"
 #include "levels/LevelWave.h"
+#include "market/MarketController.h"
 #include "publisher/Analytics.h"
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
+#include "startup/GameInstaller.h"
 #include "startup/LevelIndex.h"
 #include "startup/SceneController.h"
 #include "startup/UserDataManager.h"
@@ -192,7 +194,9 @@ void LevelManager::OpenSuccessScreen() {
 void LevelManager::ContinueAfterSuccess() {
     if (_leavingScene) return;
     _leavingScene = true;
-    const bool marketWave = CurrentLevel && CurrentLevel->CurrentWave && CurrentLevel->CurrentWave->GoToMarket;
+    // A level that ends in the market never spends keys, whichever wave it was left from.
+    const bool marketWave =
+        (CurrentLevel && CurrentLevel->CurrentWave && CurrentLevel->CurrentWave->GoToMarket) || IsMarketLevel();
     if (_userDataManager && !marketWave && _userDataManager->UserData().KeyCount >= KeysPerChest) {
         _userDataManager->UserData().KeyCount -= KeysPerChest;
         _userDataManager->Save();
@@ -267,8 +271,14 @@ void LevelManager::RevivePlayer() {
     // the next wave, the level's end or the market); only a last wave ends the level at once, so an
     // early wave cleared this way never skips the waves after it.
     StageCompleted();
-    // Awaits MarketController: a bound MarketController marks a market level (GoToMarket stands in).
-    if (!wave.GoToMarket && !CurrentLevel->HasNextWave()) LevelCompleted();
+    // In a market level the wave's completion walks to the market instead.
+    if (!IsMarketLevel() && !CurrentLevel->HasNextWave()) LevelCompleted();
+}
+
+bool LevelManager::IsMarketLevel() {
+    // The market binds itself into the play scene's container at its first frame.
+    Engine::Di::Container* container = Installers::GameInstaller::MainContainer;
+    return container && container->TryResolve<Controllers::MarketController>() != nullptr;
 }
 
 std::string LevelManager::GetAnalyticsLevelId() const {

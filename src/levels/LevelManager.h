@@ -95,6 +95,8 @@ public:
     void TryAgain();
 
     /// Level id x 1000 + the 1-based wave number, as text ("7002").
+    /// Whether this scene's level ends in the market (a MarketController is bound).
+    static bool IsMarketLevel();
     std::string GetAnalyticsLevelId() const;
     void StageStartEvent();
     /// Reports the wave and advances the wave number.

@@ -15,6 +15,7 @@
 #include "levels/ActiveComponents.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
+#include "market/MarketController.h"
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
@@ -181,7 +182,9 @@ Engine::Node* LevelWave::Traveller(const Game::Models::SimplePath& path) {
 void LevelWave::Arrive(bool atMarket) {
     if (Controllers::PlayerController* player = _playerController.Get()) player->HandIdleAnimation(true);
     if (atMarket) {
-        // Awaits MarketController: MainContainer->TryResolve<MarketController>()->OpenMarket();
+        Engine::Di::Container* container = Installers::GameInstaller::MainContainer;
+        if (auto* market = container ? container->TryResolve<Controllers::MarketController>() : nullptr)
+            market->OpenMarket();
         return;
     }
     if (Controllers::PlayerCameraController* camera = _playerCameraController.Get()) camera->StopLook(0);

@@ -6,10 +6,12 @@
 #include "engine/di/Container.h"
 #include "engine/di/SignalBus.h"
 #include "engine/di/SignalBusInstaller.h"
-#include "engine/scene/Fields.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/HierarchyBinding.h"
+#include "hook/ArrowSkinController.h"
 #include "hook/ComboUI.h"
+#include "hook/GloveSkinController.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
 #include "hook/ImpactFeedback.h"
@@ -58,6 +60,8 @@ void GameInstaller::InstallBindings(Engine::Di::Container& container) {
     Engine::BindFromHierarchy<UI::GameView>(container, scene);
 
     if (_mainVirtualCamera) container.BindInstance<Engine::VirtualCamera>(_mainVirtualCamera);
+    Engine::BindFromHierarchy<Models::GloveSkinController>(container, scene);
+    Engine::BindFromHierarchy<Models::ArrowSkinController>(container, scene);
 
     // The player's data lives in the app-wide container: built once, in the first play scene of the
     // run, non-lazily so that the save exists before any component of the scene is injected.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/di/Container.h"
+#include "hook/ArrowSkinController.h"
+#include "hook/GloveSkinController.h"
 #include "hook/HookBehaviour.h"
 #include "hook/HookController.h"
 #include "levels/LevelManager.h"
@@ -35,7 +37,10 @@ bool GameManager::ShouldOpenNewCharacter(int levelId, int tripleRopeGroup) {
 }
 
 void GameManager::Installer(Hook::HookController* hookController, LevelManager* levelManager, UI::GameView* gameView,
-                            Hook::HookBehaviour* hookBehaviour) {
+                            Hook::HookBehaviour* hookBehaviour, Models::GloveSkinController* gloveSkinController,
+                            Models::ArrowSkinController* arrowSkinController) {
+    _gloveSkinController = gloveSkinController;
+    _arrowSkinController = arrowSkinController;
     _hookController = hookController;
     _levelManager = levelManager;
     _gameView = gameView;
@@ -49,7 +54,9 @@ void GameManager::Inject(Engine::Di::Container& container) {
 
 void GameManager::Awake() {
     if (!_levelManager || !_gameView) return;  // the scene lacks them; injection said which
-    // Glove and arrow skins come first once they exist: each hook looks up its arrow head.
+    // The skins come first: each hook looks up its arrow head when the hook controller starts it.
+    if (_gloveSkinController) _gloveSkinController->Initialize();
+    if (_arrowSkinController) _arrowSkinController->Initialize();
     _levelManager->Initialize();
     _levelManager->InitializeLevel();
     if (_hookController) _hookController->Initialize();

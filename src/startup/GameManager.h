@@ -13,6 +13,10 @@ namespace Game::Hook {
 class HookBehaviour;
 class HookController;
 }  // namespace Game::Hook
+namespace Game::Models {
+class ArrowSkinController;
+class GloveSkinController;
+}  // namespace Game::Models
 
 namespace Game::Managers {
 
@@ -25,7 +29,8 @@ enum class RopePopup { None, DoubleRope, TripleRope };
 class GameManager : public Engine::Component {
 public:
     void Installer(Hook::HookController* hookController, LevelManager* levelManager, UI::GameView* gameView,
-                   Hook::HookBehaviour* hookBehaviour);
+                   Hook::HookBehaviour* hookBehaviour, Models::GloveSkinController* gloveSkinController,
+                   Models::ArrowSkinController* arrowSkinController);
     void Inject(Engine::Di::Container& container) override;
 
     /// The double- or triple-rope announcement of the level, if any; true when one was asked for.
@@ -47,6 +52,8 @@ protected:
 private:
     Hook::HookController* _hookController = nullptr;
     Hook::HookBehaviour* _hookBehaviour = nullptr;
+    Models::GloveSkinController* _gloveSkinController = nullptr;
+    Models::ArrowSkinController* _arrowSkinController = nullptr;
     LevelManager* _levelManager = nullptr;
     UI::GameView* _gameView = nullptr;
 };

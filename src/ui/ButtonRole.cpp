@@ -9,6 +9,7 @@ const char* ButtonRoleName(ButtonRole role) {
         case ButtonRole::Advert: return "advert";
         case ButtonRole::Start: return "start";
         case ButtonRole::Rating: return "rating";
+        case ButtonRole::Back: return "back";
     }
     return "unknown";
 }

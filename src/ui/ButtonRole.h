@@ -14,9 +14,11 @@ enum class ButtonRole : uint8_t {
     Start,
     /// One mark of a rating (a star), listed from the lowest to the highest.
     Rating,
+    /// Leaves the screen it is on, buying nothing (the market's back button).
+    Back,
 };
 
-/// "plain", "advert", "start", "rating".
+/// "plain", "advert", "start", "rating", "back".
 const char* ButtonRoleName(ButtonRole role);
 
 }  // namespace Game::UI

@@ -10,6 +10,9 @@
 #include "ui/ClaimBar.h"
 #include "ui/ConsentView.h"
 #include "ui/CoinFlight.h"
+#include "ui/CustomizeButton.h"
+#include "ui/CustomizeTapButton.h"
+#include "ui/CustomizeView.h"
 #include "ui/Dimmer.h"
 #include "ui/DoubleRopePopup.h"
 #include "ui/GameView.h"
@@ -29,9 +32,13 @@
 #include "ui/NewSkinUnlockedView.h"
 #include "ui/RateUsView.h"
 #include "ui/SettingsView.h"
+#include "ui/NewShopItem.h"
+#include "ui/NewShopView.h"
+#include "ui/ShopView.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
 #include "ui/UserCoinPanel.h"
+#include "ui/WatchItem.h"
 
 namespace Game::UI {
 
@@ -66,6 +73,13 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Models::ButtonClickSound>("ButtonClickSound");
     registry.Register<Views::KeyView>("KeyView");
     registry.Register<Views::ChestView>("ChestView");
+    registry.Register<Views::ShopView>("ShopView");
+    registry.Register<Models::WatchItem>("WatchItem");
+    registry.Register<Views::CustomizeView>("CustomizeView");
+    registry.Register<Models::CustomizeButton>("CustomizeButton");
+    registry.Register<Models::CustomizeTapButton>("CustomizeTapButton");
+    registry.Register<Views::NewShopView>("NewShopView");
+    registry.Register<Models::NewShopItem>("NewShopItem");
 }
 
 }  // namespace Game::UI

@@ -52,6 +52,9 @@ public:
     virtual bool IsPopup() const { return false; }
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
+    /// The view's pressable controls as reference fields, for automation's state and `click`: its own
+    /// fields, and views with lists of slots add each slot's buttons under names like "_items[0]._button".
+    virtual void VisitControls(Engine::FieldVisitor& visitor) { VisitFields(visitor); }
 
 protected:
     /// Null when the view was not injected or the GameView is gone.

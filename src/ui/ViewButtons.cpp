@@ -83,7 +83,7 @@ private:
 
 void ListShownButtons(ViewBase& view, std::vector<ViewButton>& out) {
     ControlCollector collector(view, out);
-    view.VisitFields(collector);
+    view.VisitControls(collector);
 }
 
 }  // namespace Game::UI::Views

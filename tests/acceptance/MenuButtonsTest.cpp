@@ -25,7 +25,7 @@ bool ViewOpen(const Json& state, const std::string& type) {
     return false;
 }
 
-TEST(MenuButtons, SkinsWithoutItsScreenAndTheSettingsPopupLeaveTheMenuWorking) {
+TEST(MenuButtons, SkinsGoesToTheCustomizeScreenAndBackAndSettingsOpensItsPopupOverTheMenu) {
     struct Variant {
         const char* Group;
         const char* Menu;
@@ -51,9 +51,14 @@ TEST(MenuButtons, SkinsWithoutItsScreenAndTheSettingsPopupLeaveTheMenuWorking) {
         command(R"({"cmd":"wait","seconds":1})");
 
         click("_customizeButton");
+        Json state = Ask(game, R"({"cmd":"state","keys":["views"]})");
+        EXPECT_TRUE(ViewOpen(state, "Customize")) << state["views"].dump();
+        EXPECT_FALSE(ViewOpen(state, v.Menu));
+        command(R"({"cmd":"click","view":"Customize","element":"_closeButton"})");
+        command(R"({"cmd":"wait","seconds":2})");
         click("_settingsButton");
-        Json state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics","popup"]})");
-        EXPECT_TRUE(Logged(state, "GameView => View not exist! - Customize")) << state["log"].dump();
+        state = Ask(game, R"({"cmd":"state","keys":["views","log","analytics","popup"]})");
+        EXPECT_FALSE(ViewOpen(state, "Customize"));
         EXPECT_FALSE(Logged(state, "GameView => View not exist! - Settings")) << state["log"].dump();
         EXPECT_EQ(state["popup"], "Settings");
         EXPECT_TRUE(ViewOpen(state, v.Menu)) << "the menu stays under the popup";

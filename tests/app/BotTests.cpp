@@ -101,6 +101,32 @@ void InChestRoom(Json& state, Json chests) {
     state["views"].push_back(View("ChestView", false));
 }
 
+Json Stand(const std::string& row, int slot, int price, bool rewarded) {
+    const std::string list = row == "glove"   ? "GloveItemButtons"
+                             : row == "watch" ? "WatchItemButtons"
+                                              : "ArrowItemButtons";
+    return Json{{"row", row},
+                {"slot", slot},
+                {"id", row + std::to_string(slot)},
+                {"price", price},
+                {"rewarded", rewarded},
+                {"view", "NewShop"},
+                {"element", list + "[" + std::to_string(slot) + "]." + (rewarded ? "RewardedButton" : "CashButton")}};
+}
+
+/// The market is open with `coins`: a watch, three gloves (150, 120, and one for an advert) and the back button.
+void InMarket(Json& state, int coins) {
+    state["hooks"][0] = Json{{"available", false}, {"phase", "in_hand"}, {"holding", nullptr}};
+    state["user_data"] = R"({"Money":)" + std::to_string(coins) + "}";
+    state["market"] = {{"open", true},
+                       {"items",
+                        {Stand("watch", 0, 100, false), Stand("glove", 0, 150, false), Stand("glove", 1, 120, false),
+                         Stand("glove", 2, 0, true)}}};
+    state["views"].push_back(View("NewShop", true));
+    state["views"].back()["buttons"] = {Button("BackButton", "back"),
+                                        Button("GloveItemButtons[0].CashButton", "plain")};
+}
+
 TEST(BotDecide, ScreensAndTargets) {
     struct Case {
         const char* Name;
@@ -286,6 +312,16 @@ TEST(BotDecide, ScreensAndTargets) {
              Show(s, "ChestView", {Button("RewardedButton", "advert")});
          },
          Kind::Step, ""},
+        {"in the market the cheapest glove the coins pay for, never the advert or a watch",
+         [](Json& s, auto&) { InMarket(s, 150); }, Kind::Click, "GloveItemButtons[1].CashButton"},
+        {"a glove too dear is left and the market is left by its back control",
+         [](Json& s, auto&) { InMarket(s, 119); }, Kind::Click, "BackButton"},
+        {"one purchase per visit, then back",
+         [](Json& s, auto& m) {
+             InMarket(s, 1000);
+             m.Shopped = true;
+         },
+         Kind::Click, "BackButton"},
         {"a name used twice is tapped where it stands",
          [](Json& s, auto&) {
              s["obstacles"] = {Enemy("Enemy", 150, 420), Enemy("Enemy", 390, 430)};

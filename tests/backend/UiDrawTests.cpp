@@ -13,10 +13,13 @@
 #include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/input/PointerInput.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Thumbnails.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerEventData.h"
 #include "engine/ui/HeadlessTextMeasurer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/TextMeasurer.h"
 
 namespace Testing {
@@ -560,6 +563,39 @@ TEST_F(UiDrawTest, TheTestHudDrawsInOneCallAndSavesAScreenshot) {
     const Color back = At(static_cast<int>((330 - 250 + 500 * 0.9f) * 0.5f), 820);
     EXPECT_GT(green.g, 0.8f);
     EXPECT_LT(back.g, 0.1f);
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(UiDrawTest, AnImageNamedAfterAPictureShowsTheModelRenderedIntoIt) {
+    Start();
+    // The model stays inactive: it is seen only in its picture, never in the 3D frame.
+    Engine::Node* model = _world->ActiveScene().CreateNode("Model");
+    model->SetActive(false);
+    auto* box = _world->ActiveScene().CreateNode("Box", model)->AddComponent<Engine::MeshRenderer>();
+    box->SetSize({1, 1, 1});
+    box->GetMaterial().SetColor(Color::FromRgba8(220, 30, 30));
+    ASSERT_TRUE(_world->GetSystem<Engine::RenderSystem>().GetThumbnails().Request("pic/red", *model));
+    EXPECT_FALSE(_world->GetSystem<Engine::RenderSystem>().GetThumbnails().Request("pic/red", *model))
+        << "a picture is rendered once";
+
+    auto ui = Ui();
+    Engine::Node& root = ui.Canvas("Canvas").GetNode();
+    ui.Image(root, "Picture", {540, 960}, {400, 400}, Color::White()).SetSprite("pic/red");  // x 170..370, y 380..580
+    ui.Image(root, "Unknown", {540, 300}, {200, 200}, Color{0, 0, 1, 1}).SetSprite("pic/none");  // y 100..200
+    Draw();
+    const Color centre = At(270, 480);
+    EXPECT_GT(centre.r, 0.3f) << "the box's lit red";
+    EXPECT_LT(centre.g, centre.r * 0.5f);
+    EXPECT_FALSE(Lit(172, 578)) << "the picture's clear background shows what is under it";
+    EXPECT_GT(At(270, 150).b, 0.9f) << "a sprite no picture has is a plain shape in its colour";
+    // The next frame has nothing to render, and the picture stays.
+    Draw();
+    EXPECT_GT(At(270, 480).r, 0.3f);
 }
 
 }  // namespace

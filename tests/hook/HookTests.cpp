@@ -262,7 +262,7 @@ TEST_F(HookTest, TheMagnetHeadReplacesTheArrowHeadAndBack) {
     EXPECT_FALSE(magnet.ActiveSelf());
     EXPECT_TRUE(arrow.ActiveSelf());
     Main()->ChangeArrowHead();
-    EXPECT_TRUE(arrow.ActiveSelf()) << "the authored head stays until the arrow skins exist";
+    EXPECT_TRUE(arrow.ActiveSelf()) << "without arrow skins the authored head stays";
 }
 
 }  // namespace

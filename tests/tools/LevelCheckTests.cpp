@@ -241,3 +241,55 @@ TEST_F(LevelCheck, SeveralFaultsOfOneLevelStayOnItsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+/// GoodLevel whose last wave walks a market path from its stand point (z = 12) into the shop.
+json MarketLevel() {
+    json level = GoodLevel();
+    WaveComponent(level, 1)["GoToMarket"] = true;
+    WaveComponent(level, 1)["MarketPath"] = "@Wave_1/MarketPath";
+    Wave(level, 1)["children"].push_back(Path("MarketPath", {{0, 12}, {0, 24}}));
+    level["children"].push_back(
+        {{"name", "Market"}, {"prefab", "market/MarketShop"}, {"transform", {{"p", {0, 0, 30}}}}});
+    return level;
+}
+
+json& MarketFields(json& level) { return level["children"].back()["overrides"]["components"]["MarketController"]; }
+
+TEST_F(LevelCheck, AMarketLevelNeedsItsPathItsStandsAndItsCamera) {
+    EXPECT_TRUE(CheckLevel(MarketLevel()).Ok()) << CheckLevel(MarketLevel()).Line();
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Break;
+        std::string Where;
+        std::string What;
+    };
+    const Case cases[] = {
+        {"no market path", [](json& l) { WaveComponent(l, 1).erase("MarketPath"); },
+         "Wave_1: LevelWave.MarketPath: ", "empty on the wave that goes to the market"},
+        {"a market path that starts elsewhere",
+         [](json& l) {
+             Wave(l, 1)["children"].back()["children"][0]["transform"]["p"] = {0, 0, 3};
+         },
+         "Wave_1: LevelWave.MarketPath (Wave_1/MarketPath): ", "not where the player stands (0, 0, 12)"},
+        {"a market the player never reaches", [](json& l) { WaveComponent(l, 1)["GoToMarket"] = false; },
+         "Wave_1: LevelWave.GoToMarket: ", "never reaches"},
+        {"a market wave without a shop", [](json& l) { l["children"].erase(l["children"].size() - 1); },
+         "Level: MarketController: ", "no MarketController"},
+        {"a row without its three points", [](json& l) { MarketFields(l)["_glovePoints"] = json::array(); },
+         "Market: MarketController._glovePoints: ", "needs three display points, has 0"},
+        {"a shop without a camera", [](json& l) { MarketFields(l)["_virtualCamera"] = nullptr; },
+         "Market: MarketController._virtualCamera: ", "no camera"},
+    };
+    for (const Case& c : cases) {
+        json level = MarketLevel();
+        c.Break(level);
+        const LevelReport report = CheckLevel(level);
+        ASSERT_FALSE(report.Ok()) << c.Name;
+        EXPECT_THAT(report.Line(), ::testing::StartsWith("Level_3: " + c.Where)) << c.Name << ": " << report.Line();
+        EXPECT_THAT(report.Problems.front(), ::testing::HasSubstr(c.What)) << c.Name;
+    }
+}
+
+}  // namespace

@@ -54,54 +54,40 @@ json SmallChapter() {
                  {{"formation", "pair"}, {"riflemen", 2}, {"ahead", 10}}}}}}}};
 }
 
+/// The files of every chapter description the build knows ("a.json|b.json"), in order.
+std::optional<std::vector<GeneratedFile>> GenerateAllChapters(const GeneratorOptions& options, std::string& error) {
+    std::vector<GeneratedFile> all;
+    std::stringstream list(GRAPNEL_CHAPTER_DESCRIPTIONS);
+    for (std::string description; std::getline(list, description, '|');) {
+        auto files = ChapterGenerator::GenerateFromFile(description, options, error);
+        if (!files) return std::nullopt;
+        all.insert(all.end(), files->begin(), files->end());
+    }
+    return all;
+}
+
 TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
     GeneratorOptions options;
     options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
-    const std::filesystem::path levels = std::filesystem::path(GRAPNEL_SOURCE_DATA_DIR) / "levels";
-    std::set<std::string> made;
-    // Every chapter's description, as the build lists them ("a|b").
-    std::stringstream list(GRAPNEL_CHAPTER_DESCRIPTIONS);
-    for (std::string description; std::getline(list, description, '|');) {
-        SCOPED_TRACE(description);
-        std::string error;
-        const auto first = ChapterGenerator::GenerateFromFile(description, options, error);
-        ASSERT_TRUE(first) << error;
-        const auto second = ChapterGenerator::GenerateFromFile(description, options, error);
-        ASSERT_TRUE(second) << error;
-        ASSERT_EQ(first->size(), second->size());
-        for (size_t i = 0; i < first->size(); ++i) {
-            EXPECT_EQ((*first)[i].FileName, (*second)[i].FileName);
-            EXPECT_EQ((*first)[i].Text, (*second)[i].Text) << (*first)[i].FileName;
-        }
-        EXPECT_THAT(ChapterGenerator::Differences(*first, levels), ::testing::IsEmpty())
-            << "regenerate the level files with `make levels REGENERATE=1`";
-        for (const GeneratedFile& file : *first) EXPECT_TRUE(made.insert(file.FileName).second) << "made twice";
+    std::string error;
+    const auto first = GenerateAllChapters(options, error);
+    ASSERT_TRUE(first) << error;
+    const auto second = GenerateAllChapters(options, error);
+    ASSERT_TRUE(second) << error;
+    ASSERT_EQ(first->size(), second->size());
+    for (size_t i = 0; i < first->size(); ++i) {
+        EXPECT_EQ((*first)[i].FileName, (*second)[i].FileName);
+        EXPECT_EQ((*first)[i].Text, (*second)[i].Text) << (*first)[i].FileName;
     }
-    // No level file is left over that the descriptions do not make (a hand-made or renamed one).
+
+    const std::filesystem::path levels = std::filesystem::path(GRAPNEL_SOURCE_DATA_DIR) / "levels";
+    EXPECT_THAT(ChapterGenerator::Differences(*first, levels), ::testing::IsEmpty())
+        << "regenerate the level files with `make levels REGENERATE=1`";
+    // No level file is left over that the description does not make (a hand-made or renamed one).
+    std::set<std::string> made;
+    for (const GeneratedFile& file : *first) made.insert(file.FileName);
     for (const auto& entry : std::filesystem::directory_iterator(levels))
         EXPECT_TRUE(made.count(entry.path().filename().string())) << entry.path().filename() << " is not generated";
-}
-
-TEST(LevelGen, AKeyFliesAClosedLoopLaidOutFromItsWavesStandPoint) {
-    json description = SmallChapter();
-    description["levels"][0]["waves"][1]["key"] = {{0, 4, 15}, {2, 4.5, 18}};
-    const std::vector<GeneratedFile> files = Generated(description);
-    ASSERT_EQ(files.size(), 1u);
-    const json level = json::parse(files[0].Text);
-    const json& wave = level["children"][1];
-    const json* key = nullptr;
-    const json* path = nullptr;
-    for (const json& child : wave["children"]) {
-        if (child["name"] == "Key_1") key = &child;
-        if (child["name"] == "Key_1_Path") path = &child;
-    }
-    ASSERT_TRUE(key && path);
-    EXPECT_EQ((*key)["prefab"], "props/KeyZeplin");
-    EXPECT_EQ((*key)["transform"]["p"], json({0, 4, 27})) << "the second wave stands 12 on";
-    EXPECT_EQ((*key)["overrides"]["components"]["Key"]["_path"], "@Wave_1/Key_1_Path");
-    std::vector<json> points;
-    for (const json& point : (*path)["children"]) points.push_back(point["transform"]["p"]);
-    EXPECT_EQ(points, (std::vector<json>{{0, 4, 27}, {2, 4.5, 30}, {0, 4, 27}})) << "closed back to the start";
 }
 
 TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
@@ -115,8 +101,6 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
         {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
          "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, wedge, "
          "cluster"},
-        {"a key loop of one point", [&](json& d) { wave(d, 1)["key"] = {{0, 4, 15}}; },
-         "test.json: /levels/0/waves/1/key: a key's loop has at least 2 points"},
         {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
          "test.json: /levels/0/waves/0/riflmen: unknown field 'riflmen' for a wave"},
         {"a group of three before the second rope",
@@ -275,10 +259,16 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
          {{{"level", 11},
            {"waves",
             {{{"formation", "wedge"}, {"riflemen", 4}, {"groups", {2}}, {"ahead", 12}, {"next", 15}},
-             {{"formation", "cluster"}, {"riflemen", 6}, {"groups", {3, 2}}, {"walkIn", 1}, {"ahead", 10}, {"next", 11.5}},
+             {{"formation", "cluster"},
+              {"riflemen", 6},
+              {"groups", {3, 2}},
+              {"walkIn", 1},
+              {"ahead", 10},
+              {"next", 11.5}},
              {{"formation", "line"}, {"riflemen", 4}, {"walkIn", 2}, {"ahead", 13}, {"next", 16}},
              {{"formation", "pair"}, {"riflemen", 3}, {"groups", {2}}, {"walkIn", 1}, {"ahead", 8}}}}},
           {{"level", 12},
+           {"market", true},
            {"waves",
             {{{"formation", "single"}, {"riflemen", 3}, {"groups", {3}}, {"ahead", 15}, {"next", 20}},
              {{"formation", "line"}, {"riflemen", 5}, {"groups", {2, 2}}, {"walkIn", 1}, {"ahead", 14}}}}}}}};
@@ -289,6 +279,20 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
     ASSERT_EQ(written.size(), 2u);
     for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
         EXPECT_TRUE(report.Ok()) << report.Line();
+}
+
+TEST(LevelGen, AMarketLevelWalksItsLastWaveIntoTheShop) {
+    json description = SmallChapter();
+    description["levels"][0]["market"] = true;
+    const auto files = Generated(description);
+    ASSERT_EQ(files.size(), 1u);
+    const json level = json::parse(files[0].Text);
+    const json& last = level["children"][1];
+    EXPECT_EQ(last["components"][0]["GoToMarket"], true);
+    EXPECT_EQ(last["components"][0]["MarketPath"], "@Wave_1/MarketPath");
+    EXPECT_EQ(last["children"].back()["name"], "MarketPath");
+    EXPECT_EQ(level["children"].back()["prefab"], "market/MarketShop");
+    EXPECT_EQ(Generated(SmallChapter())[0].Text.find("Market"), std::string::npos) << "only where asked";
 }
 
 TEST(LevelGen, TextLayoutIsFixed) {

@@ -1,6 +1,7 @@
 // LevelRules.cpp -- wave ids, completion, the player's route and where riflemen stand.
 #include "levelcheck/LevelRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,6 +13,7 @@
 #include "levels/ActiveComponents.h"
 #include "levels/Level.h"
 #include "levels/LevelWave.h"
+#include "market/MarketController.h"
 #include "obstacles/EnemyMan.h"
 #include "obstacles/Key.h"
 #include "obstacles/ObstacleBase.h"
@@ -61,6 +63,7 @@ public:
         const std::vector<LevelWave*> playable = PlayableWaves();
         Vector3 stand = Vector3::Zero();
         for (size_t i = 0; i < playable.size(); ++i) CheckWave(*playable[i], i + 1 == playable.size(), stand);
+        if (!playable.empty()) CheckMarket(*playable.back(), stand);
         return _problems;
     }
 
@@ -125,6 +128,41 @@ private:
             Add(where, field,
                 "starts at " + Text(points.front()) + ", " + Number(off) + " from where the player stands " + Text(stand));
         stand = points.back();
+    }
+
+    /// A level that ends in the market: its last wave walks a market path from where the player stands
+    /// to a shop with a MarketController, three display points in each of its three rows and a camera.
+    void CheckMarket(const LevelWave& last, const Vector3& stand) {
+        const auto* market = _root.GetComponentInChildren<Game::Controllers::MarketController>(true);
+        if (!last.GoToMarket && !market) return;
+        const std::string where = Where(last.GetNode());
+        if (!last.GoToMarket)
+            Add(where, "LevelWave.GoToMarket", "false, but the level has a market the player never reaches");
+        if (!last.MarketPath) {
+            Add(where, "LevelWave.MarketPath", "empty on the wave that goes to the market");
+        } else {
+            const std::vector<Vector3> points = last.MarketPath->GetPoints();
+            const std::string field = "LevelWave.MarketPath (" + Where(last.MarketPath->GetNode()) + ")";
+            if (points.size() < 2) Add(where, field, "a market path needs two points or more");
+            else if (Vector3::Distance(points.front(), stand) > StreetRules::StandTolerance)
+                Add(where, field, "starts at " + Text(points.front()) + ", not where the player stands " + Text(stand));
+        }
+        if (!market) {
+            Add("Level", "MarketController", "a wave goes to the market, but the level has no MarketController");
+            return;
+        }
+        const std::string shop = Where(market->GetNode());
+        const std::pair<const char*, const std::vector<Engine::Node*>*> rows[] = {
+            {"_watchPoints", &market->WatchPoints()},
+            {"_glovePoints", &market->GlovePoints()},
+            {"_arrowPoints", &market->ArrowPoints()}};
+        for (const auto& [name, points] : rows) {
+            const auto set = std::count_if(points->begin(), points->end(), [](const Engine::Node* n) { return n; });
+            if (points->size() != 3 || set != 3)
+                Add(shop, std::string("MarketController.") + name,
+                    "needs three display points, has " + std::to_string(set));
+        }
+        if (!market->ShopCamera()) Add(shop, "MarketController._virtualCamera", "the shop has no camera");
     }
 
     void CheckRiflemen(const Engine::Node& wave, const Vector3& stand) {

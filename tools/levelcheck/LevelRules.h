@@ -24,6 +24,8 @@ namespace Tools::LevelCheck {
 ///   depth, so a fling at one meets the other;
 /// - a key's loop has at least two points, all in view of its wave's stand point (StreetRules' key
 ///   view: ahead, within the side angle, the zeppelin under the top angle).
+/// - a level whose last wave goes to the market (or that holds a market) has a market path from where
+///   the player stands, a MarketController with three display points per row and a shop camera.
 /// Each problem is one "<where>: <field>: <what is wrong>", where is a node path below the root
 /// ("Wave_1/Rifleman_1_2") or "Level" for the level as a whole.
 class LevelRules {

@@ -138,6 +138,7 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
 void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("level", Level);
     visitor.Visit("tutorial", Tutorial);
+    visitor.Visit("market", Market);
     visitor.Visit("damage", Damage);
     // Read after "damage": a wave that gives none takes the level's.
     WaveDescription wave;

@@ -64,6 +64,8 @@ struct LevelDescription {
     int Level = 1;
     /// The first level teaches the game: its level object carries the tutorial script.
     bool Tutorial = false;
+    /// The level ends in the market: after the last wave the player walks into the shop.
+    bool Market = false;
     /// The waves' damage where they give none; the chapter's when the level gives none either.
     double Damage = 20;
     std::vector<WaveDescription> Waves;

@@ -82,6 +82,9 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         if (!last) {
             waveComponent["RunToNextWave"] = true;
             waveComponent["RunPath"] = "@" + waveName + "/RunPath";
+        } else if (level.Market) {
+            waveComponent["GoToMarket"] = true;
+            waveComponent["MarketPath"] = "@" + waveName + "/MarketPath";
         }
 
         Json children = Json::array();
@@ -118,9 +121,15 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
             const double nextZ = standZ + wave.Next;
             children.push_back(PathNode("RunPath", {{0, standZ}, {0, nextZ}}));
             standZ = nextZ;
+        } else if (level.Market) {
+            children.push_back(PathNode("MarketPath", {{0, standZ}, {0, standZ + MarketWalk}}));
         }
         waves.push_back({{"name", waveName}, {"components", Json::array({waveComponent})}, {"children", children}});
     }
+    if (level.Market)
+        waves.push_back({{"name", "Market"},
+                         {"prefab", MarketPrefab},
+                         {"transform", {{"p", Point({0, standZ + MarketWalk + MarketShopBeyond})}}}});
     return Json{{"name", LevelName(level.Level)}, {"components", components}, {"children", waves}};
 }
 

@@ -27,6 +27,12 @@ public:
     static constexpr const char* TutorialComponent = "Level1Tutorial";
     /// A wave's key: the zeppelin that carries it, at the first point of its loop "Key_<wave>_Path".
     static constexpr const char* KeyPrefab = "props/KeyZeplin";
+    /// A market level's shop: its stands, its camera and its MarketController, placed after the last wave.
+    static constexpr const char* MarketPrefab = "market/MarketShop";
+    /// From the last stand point to the end of the market path, past where the last wave stood.
+    static constexpr double MarketWalk = 12.0;
+    /// From the end of the market path to the shop's front.
+    static constexpr double MarketShopBeyond = 6.0;
     /// A wave's nearest rifleman stands at least this far beyond the previous wave's furthest, so
     /// bodies flung in one wave do not land on (and kill) the riflemen of the next before it starts.
     static constexpr double WaveSpacing = 6.0;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,43 +16,11 @@ namespace {
 
 constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE]... [--out DIR] [--check] [--tutorial]
 Writes one level file per level of each chapter description (default tools/levels/chapter1.json of the
-source tree, into its data/levels). Files whose text is unchanged are left alone. --description may be
-given several times; each description is generated and checked on its own.
+source tree, into its data/levels); --description may be given several times, and no level may be
+described in two of them. Files whose text is unchanged are left alone.
   --check      write nothing: exit 1 when a file in DIR is missing or differs from what the description gives
   --tutorial   put the Level1Tutorial script on the level described as the tutorial
 )";
-
-/// Generates one description and checks or writes its files: 0 when all is well, 1 when a checked file
-/// differs, 2 when the description or a file cannot be read or written.
-int Run(const std::filesystem::path& description, const std::filesystem::path& out, bool check,
-        const Tools::LevelGen::GeneratorOptions& options) {
-    std::string error;
-    auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFile(description, options, error);
-    if (!files) {
-        std::cerr << error << "\n";
-        return 2;
-    }
-    if (check) {
-        const auto differences = Tools::LevelGen::ChapterGenerator::Differences(*files, out);
-        for (const std::string& line : differences) std::cout << line << "\n";
-        if (!differences.empty()) {
-            std::cout << differences.size() << " of " << files->size() << " level files do not match "
-                      << description.filename().string() << "; regenerate them with `make levels REGENERATE=1`\n";
-            return 1;
-        }
-        std::cout << files->size() << " level files match " << description.filename().string() << "\n";
-        return 0;
-    }
-    std::vector<std::string> written;
-    if (!Tools::LevelGen::ChapterGenerator::Write(*files, out, written, error)) {
-        std::cerr << error << "\n";
-        return 2;
-    }
-    for (const std::string& name : written) std::cout << "wrote " << name << "\n";
-    std::cout << description.filename().string() << ": " << files->size() << " level files, " << written.size()
-              << " rewritten\n";
-    return 0;
-}
 
 }  // namespace
 
@@ -81,10 +50,44 @@ int main(int argc, char** argv) {
     }
 
     if (descriptions.empty()) descriptions.push_back(fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels/chapter1.json");
-    int status = 0;
+    std::string error;
+    std::vector<Tools::LevelGen::GeneratedFile> all;
+    std::set<std::string> names;
+    std::string described;
     for (const fs::path& description : descriptions) {
-        const int result = Run(description, out, check, options);
-        if (result > status) status = result;
+        auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFile(description, options, error);
+        if (!files) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        for (auto& file : *files) {
+            if (!names.insert(file.FileName).second) {
+                std::cerr << description.filename().string() << ": " << file.FileName
+                          << " is also written by an earlier description\n";
+                return 2;
+            }
+            all.push_back(std::move(file));
+        }
+        described += (described.empty() ? "" : ", ") + description.filename().string();
     }
-    return status;
+    const auto* files = &all;
+    if (check) {
+        const auto differences = Tools::LevelGen::ChapterGenerator::Differences(*files, out);
+        for (const std::string& line : differences) std::cout << line << "\n";
+        if (!differences.empty()) {
+            std::cout << differences.size() << " of " << files->size() << " level files do not match " << described
+                      << "; regenerate them with `make levels REGENERATE=1`\n";
+            return 1;
+        }
+        std::cout << files->size() << " level files match " << described << "\n";
+        return 0;
+    }
+    std::vector<std::string> written;
+    if (!Tools::LevelGen::ChapterGenerator::Write(*files, out, written, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    for (const std::string& name : written) std::cout << "wrote " << name << "\n";
+    std::cout << files->size() << " level files, " << written.size() << " rewritten\n";
+    return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "engine/math/Color.h"
@@ -17,6 +18,7 @@ namespace Engine {
 namespace UI {
 class Canvas;
 }  // namespace UI
+struct ThumbnailRequest;
 
 /// One mesh to draw. The pointers stay valid until the renderer's Render call returns.
 struct RenderItem {
@@ -104,6 +106,9 @@ struct RenderFrame {
     /// The enabled root canvases in draw order (lowest sort order first), drawn over the 3D frame;
     /// a span into the UI event system's own list.
     std::span<UI::Canvas* const> Canvases;
+    /// Pictures to render before the frame, each into its own picture texture (see Thumbnails); a span
+    /// into the render system's list, empty on most frames.
+    std::span<const std::unique_ptr<ThumbnailRequest>> Thumbnails;
 };
 
 /// What the last frame cost; the null renderer counts what it would have drawn.

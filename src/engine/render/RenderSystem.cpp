@@ -311,7 +311,12 @@ void RenderSystem::OnRender() {
     } else {
         frame.Canvases = {};
     }
+    const auto& pictures = _thumbnails.Pending();
+    frame.Thumbnails = std::span<const std::unique_ptr<ThumbnailRequest>>(pictures.data(), pictures.size());
     _renderer->Render(frame);
+    // Handed over once: the renderer has drawn them, or (headless) never will.
+    frame.Thumbnails = {};
+    _thumbnails.Rendered();
 }
 
 }  // namespace Engine

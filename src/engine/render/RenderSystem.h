@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Thumbnails.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace Engine {
@@ -43,6 +44,8 @@ public:
     Camera* MainCamera() const;
     /// The frame last handed to the renderer (its items span is only valid until the next frame).
     const RenderFrame& LastFrame() const { return _frame; }
+    /// The pictures of models the UI shows (see Thumbnails); they go to the renderer with the next frame.
+    Thumbnails& GetThumbnails() { return _thumbnails; }
     /// Enabled mesh renderers, visible or not.
     size_t RendererCount() const { return _renderers.size(); }
 
@@ -117,6 +120,7 @@ private:
     std::vector<ParticleBatch> _particleBatches;
     std::vector<RopeItem> _ropeItems;
     RenderFrame _frame;
+    Thumbnails _thumbnails;
     uint64_t _structureVersion = 0;
     bool _gatherWithoutRenderer = true;
 };

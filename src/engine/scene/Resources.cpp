@@ -3,6 +3,7 @@
 
 #include "engine/scene/JsonParse.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,8 @@ struct FolderAlias {
 // Resource prefixes that live in their own folder instead of prefabs/.
 constexpr FolderAlias Aliases[] = {
     {"LevelPrefabs", "levels"},
+    {"Skins", "skins"},
+    {"Arrows", "Arrows"},
 };
 
 }  // namespace
@@ -92,6 +95,33 @@ std::optional<std::filesystem::path> Resources::ScenePath(std::string_view scene
         return std::nullopt;
     }
     return _dataRoot / "scenes" / (std::string(sceneName) + ".json");
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, std::string_view suffix,
+                                               std::string& error) const {
+    std::vector<std::string> names;
+    // A probe name inside the folder resolves it by the same rules (and aliases) as any resource.
+    const std::optional<std::filesystem::path> probe = ResolveResource(std::string(folder) + "/probe", error);
+    if (!probe) return names;
+    const std::filesystem::path directory = probe->parent_path();
+    std::error_code code;
+    if (!std::filesystem::is_directory(directory, code)) {
+        error = "folder '" + DisplayName(directory) + "' not found";
+        return names;
+    }
+    const std::string ending = std::string(suffix) + ".json";
+    for (const auto& entry : std::filesystem::directory_iterator(directory, code)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= ending.size() || !file.ends_with(ending)) continue;
+        const std::string name = file.substr(0, file.size() - ending.size());
+        // "a.sprite.json" is no resource "a.sprite" when only plain files are asked for.
+        if (suffix.empty() && name.find('.') != std::string::npos) continue;
+        names.push_back(name);
+    }
+    // The file system's order differs between machines; byte order is the same everywhere.
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 const nlohmann::json* Resources::LoadJson(const std::filesystem::path& file, std::string& error) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,8 @@ namespace Engine {
 
 /// Maps the names data and code use to files under one data root:
 ///   resource "LevelPrefabs/Level_7" -> <root>/levels/Level_7.json (the alias table),
+///   resource "Skins/Gloves"         -> <root>/skins/Gloves.json,
+///   resource "Arrows/Trident"       -> <root>/Arrows/Trident.json,
 ///   any other resource "a/b"        -> <root>/prefabs/a/b.json,
 ///   scene "Boot"                    -> <root>/scenes/Boot.json.
 /// Paths that could leave the data folder are refused. Single-threaded.
@@ -28,6 +31,12 @@ public:
     std::optional<std::filesystem::path> ResolveResource(std::string_view resourcePath, std::string& error) const;
     /// The file of a scene; names are letters, digits, '_' and '-'.
     std::optional<std::filesystem::path> ScenePath(std::string_view sceneName, std::string& error) const;
+
+    /// The names of the resources in the resource folder `folder` ("Arrows") whose files end in
+    /// `suffix` + ".json" ("Arrows/Trident.sprite.json" lists "Trident" for suffix ".sprite"), without
+    /// the ending, in byte order of the names. An empty suffix lists plain resources only (no dot in
+    /// the name). A folder that is missing gives an empty list and an error.
+    std::vector<std::string> ListFolder(std::string_view folder, std::string_view suffix, std::string& error) const;
 
     /// The parsed JSON of a data file, cached by path for the run (the pointer stays valid until
     /// ClearCache). nullptr and an error ("file not found", "not valid JSON: ...") on failure;

@@ -1,17 +1,19 @@
 // GlRenderer.cpp -- batching by mesh, instance upload, the three passes and frame read-back.
 #include "engine/backend/sdl/GlRenderer.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
 
 #include "engine/backend/sdl/FontLocator.h"
 #include "engine/backend/sdl/GlBuffers.h"
 #include "engine/backend/sdl/GlShaders.h"
 #include "engine/backend/sdl/GlUiRenderer.h"
 #include "engine/log/Log.h"
+#include "engine/render/Thumbnails.h"
 
 namespace Engine {
 
@@ -77,6 +79,9 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     std::vector<std::filesystem::path> folders(fontFolders.begin(), fontFolders.end());
     if (folders.empty()) folders = FontLocator::DefaultFolders();
     if (!_ui->Initialize(folders, error)) return false;
+    // Without the picture atlas the UI draws its pictures as plain shapes; the game still runs.
+    if (!_pictures.Initialize()) Log::Warning("the picture atlas could not be made; item pictures are plain");
+    _ui->SetPictures(&_pictures);
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "OpenGL reported error " + std::to_string(glError) + " while the renderer was set up";
         return false;
@@ -252,6 +257,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     if (!_ready) return;
     _width = frame.ScreenWidth;
     _height = frame.ScreenHeight;
+    if (!frame.Thumbnails.empty()) DrawThumbnails(frame);
     glViewport(0, 0, _width, _height);
     // The 3D frame is drawn into the anti-aliased target; the UI, which smooths its own edges, goes
     // straight onto the resolved window image.
@@ -266,6 +272,31 @@ void GlRenderer::Render(const RenderFrame& frame) {
     if (frame.HasCamera && _lastAntiAliasing == AntiAliasing::Multisample) _multisample.Resolve();
     _uiDrawCalls = _ui->Draw(frame.Canvases, _width, _height);
     _stats.DrawCalls += _uiDrawCalls;
+}
+
+void GlRenderer::DrawThumbnails(const RenderFrame& frame) {
+    const auto started = std::chrono::steady_clock::now();
+    int drawn = 0;
+    for (const auto& request : frame.Thumbnails) {
+        if (!request || !_pictures.Begin(request->Name, request->Background)) continue;
+        RenderFrame picture;
+        picture.HasCamera = true;
+        picture.View = request->View;
+        picture.Projection = request->Projection;
+        picture.CameraPosition = request->CameraPosition;
+        // The scene's own light, from the front-left and above, without its fog.
+        picture.LightDirection = Vector3{0.35f, -0.75f, 0.55f}.Normalized();
+        picture.LightIntensity = 1.1f;
+        picture.Ambient = Color::FromRgba8(150, 155, 170);
+        picture.Items = std::span<const RenderItem>(request->Items.data(), request->Items.size());
+        DrawWorld(picture, false);
+        _pictures.End();
+        ++drawn;
+    }
+    // The cost shows in the first frame's time; say how much of it the pictures took.
+    glFinish();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Info(std::to_string(drawn) + " pictures rendered in " + std::to_string(static_cast<int>(ms + 0.5)) + " ms");
 }
 
 void GlRenderer::DrawWorld(const RenderFrame& frame, bool sky) {

@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/GlMultisampleTarget.h"
 #include "engine/backend/sdl/GlParticleRenderer.h"
+#include "engine/backend/sdl/GlPictureAtlas.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlRopeRenderer.h"
 #include "engine/backend/sdl/GlShadowRenderer.h"
@@ -97,11 +98,14 @@ private:
     void DrawSky(const RenderFrame& frame);
     /// Meshes, outlines, sky and particles: everything seen through the camera.
     void DrawWorld(const RenderFrame& frame, bool sky);
+    /// The frame's model pictures, each into its cell of the picture atlas, before the frame itself.
+    void DrawThumbnails(const RenderFrame& frame);
     /// Binds the anti-aliased target of the chosen method, or the window's framebuffer when none works.
     AntiAliasing BeginWorldTarget();
 
     bool _ready = false;
     std::unique_ptr<GlUiRenderer> _ui;
+    GlPictureAtlas _pictures;
     int _uiDrawCalls = 0;
     GlParticleRenderer _particles;
     GlRopeRenderer _ropes;

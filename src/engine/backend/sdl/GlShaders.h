@@ -327,6 +327,7 @@ void main() {
     static constexpr const char* OverlayFragment = R"(
 precision highp float;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 in vec2 vUv;
 in vec4 vShape;
 in vec4 vStyle;
@@ -336,6 +337,15 @@ const vec2 Rim[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0)
                             vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
     float coverage;
+    if (vStyle.y > 2.5) {
+        // A picture: the rounded rectangle's coverage over the picture's own colour and alpha.
+        float radius = vStyle.x;
+        vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        vec4 picture = texture(uPictures, vUv);
+        fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a * clamp(0.5 - distance, 0.0, 1.0));
+        return;
+    }
     if (vStyle.y < 0.5) {
         float radius = vStyle.x;
         vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);

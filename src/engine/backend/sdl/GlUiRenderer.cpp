@@ -26,6 +26,7 @@ bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders
     _screenSizeUniform = _program.Uniform("uScreenSize");
     glUseProgram(_program.Id());
     glUniform1i(_program.Uniform("uAtlas"), 0);
+    glUniform1i(_program.Uniform("uPictures"), 1);
 
     LoadFonts(fontFolders);
 
@@ -96,6 +97,13 @@ void GlUiRenderer::LoadFonts(std::span<const std::filesystem::path> fontFolders)
 
 const UI::TextMeasurer* GlUiRenderer::Measurer() const { return _measurer.get(); }
 
+void GlUiRenderer::SetPictures(const GlPictureAtlas* pictures) {
+    _pictures = pictures;
+    _batch.SetPictures(pictures ? [pictures](const std::string& name, float& u0, float& v0, float& u1,
+                                             float& v1) { return pictures->Cell(name, u0, v0, u1, v1); }
+                                : UiBatch::PictureLookup());
+}
+
 void GlUiRenderer::UploadAtlas() {
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -109,6 +117,8 @@ int GlUiRenderer::Draw(std::span<UI::Canvas* const> canvases, int width, int hei
     const std::vector<UiVertex>& vertices = _batch.Vertices();
     if (vertices.empty() || width <= 0 || height <= 0) return 0;
 
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _pictures ? _pictures->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     if (_atlas.Dirty()) UploadAtlas();
     glBindTexture(GL_TEXTURE_2D, _texture);

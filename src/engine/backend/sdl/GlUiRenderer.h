@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "engine/backend/sdl/GlPictureAtlas.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/GlyphAtlas.h"
 #include "engine/backend/sdl/TrueTypeFont.h"
@@ -40,6 +41,8 @@ public:
     int Draw(std::span<UI::Canvas* const> canvases, int width, int height);
 
     bool HasFont() const { return _regular.IsLoaded(); }
+    /// Images whose sprite names a picture of `pictures` draw that picture (texture unit 1); null: none.
+    void SetPictures(const GlPictureAtlas* pictures);
     /// Metrics of the fonts drawn with; nullptr without a font (the headless measurer then stays).
     const UI::TextMeasurer* Measurer() const;
     /// The triangles of the last Draw.
@@ -62,6 +65,7 @@ private:
     TrueTypeFont _bold;
     GlyphAtlas _atlas;
     UiBatch _batch;
+    const GlPictureAtlas* _pictures = nullptr;
     std::unique_ptr<FontTextMeasurer> _measurer;
 };
 

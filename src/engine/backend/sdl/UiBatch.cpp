@@ -128,6 +128,19 @@ void UiBatch::AddShapeVertex(const Shape& shape, Vector2 point) {
                          Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
 }
 
+void UiBatch::AddPictureRect(const Shape& shape, const Color& tint, float u0, float v0, float u1, float v1) {
+    const float left = shape.Centre.x - shape.Half.x, right = shape.Centre.x + shape.Half.x;
+    const float bottom = shape.Centre.y - shape.Half.y, top = shape.Centre.y + shape.Half.y;
+    const struct {
+        float X, Y, U, V;
+    } corners[6] = {{left, bottom, u0, v0}, {right, bottom, u1, v0}, {right, top, u1, v1},
+                    {left, bottom, u0, v0}, {right, top, u1, v1},    {left, top, u0, v1}};
+    for (const auto& c : corners)
+        _vertices.push_back({c.X, c.Y, c.U, c.V, c.X - shape.Centre.x, c.Y - shape.Centre.y, shape.Half.x, shape.Half.y,
+                             shape.Radius, static_cast<float>(UiKind::Picture), 1, 0, Channel(tint.r), Channel(tint.g),
+                             Channel(tint.b), Channel(tint.a)});
+}
+
 void UiBatch::AddShapeRect(const Shape& shape, const UI::Rectangle& part) {
     if (part.width <= 0 || part.height <= 0) return;
     const Vector2 a{part.XMin(), part.YMin()}, b{part.XMax(), part.YMin()};
@@ -211,8 +224,12 @@ void UiBatch::AddImage(const UI::Image& image, float groupAlpha, const UI::Butto
     shape.Top = WithAlpha(Lighter(color, shade), alpha);
     shape.Bottom = WithAlpha(Darker(color, shade), alpha);
 
-    const bool radial = image.Type() == UI::ImageType::Filled && image.GetFillMethod() == UI::FillMethod::Radial360;
-    if (alpha >= InvisibleAlpha && !(radial && image.FillAmount() <= 0)) {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    if (alpha >= InvisibleAlpha && _pictures && !image.Sprite().empty() && _pictures(image.Sprite(), u0, v0, u1, v1)) {
+        AddPictureRect(shape, WithAlpha(color, alpha), u0, v0, u1, v1);
+    } else if (const bool radial =
+                   image.Type() == UI::ImageType::Filled && image.GetFillMethod() == UI::FillMethod::Radial360;
+               alpha >= InvisibleAlpha && !(radial && image.FillAmount() <= 0)) {
         if (radial && image.FillAmount() < 1) AddRadial(shape, image);
         else AddShapeRect(shape, Moved(image.FilledRect(), sink));
     }

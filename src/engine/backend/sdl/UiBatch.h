@@ -1,6 +1,9 @@
 // UiBatch.h -- turns the canvases' draw lists into one list of textured, rounded-shape triangles.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,9 +25,10 @@ class TrueTypeFont;
 
 /// What the fragment shader does with a UI triangle.
 enum class UiKind : int {
-    Shape = 0,  // a rounded rectangle cut from its signed distance
-    Glyph = 1,  // coverage from the atlas
-    Icon = 2,   // a distance field from the atlas
+    Shape = 0,    // a rounded rectangle cut from its signed distance
+    Glyph = 1,    // coverage from the atlas
+    Icon = 2,     // a distance field from the atlas
+    Picture = 3,  // a rounded rectangle filled from the picture atlas (a model's thumbnail)
 };
 
 /// One corner of a UI triangle, in screen pixels (origin bottom-left). Shapes carry the offset of the
@@ -65,6 +69,10 @@ public:
 
     /// Not owned; `regular` null draws no text, `bold` null draws bold runs in the regular font.
     void SetFonts(const TrueTypeFont* regular, const TrueTypeFont* bold);
+    /// The cell of a picture by sprite name; false when there is none.
+    using PictureLookup = std::function<bool(const std::string&, float&, float&, float&, float&)>;
+    /// Images whose sprite `lookup` knows draw their body as that picture, tinted by their colour.
+    void SetPictures(PictureLookup lookup) { _pictures = std::move(lookup); }
 
     void Clear() { _vertices.clear(); }
     /// Appends every drawn graphic of the root canvases, in order.
@@ -99,6 +107,8 @@ private:
 
     void AddShapeVertex(const Shape& shape, Vector2 point);
     void AddShapeRect(const Shape& shape, const UI::Rectangle& part);
+    /// The shape's whole rectangle filled with the picture cell (u0, v0)-(u1, v1), its corners rounded.
+    void AddPictureRect(const Shape& shape, const Color& tint, float u0, float v0, float u1, float v1);
     void AddRadial(const Shape& shape, const UI::Image& image);
     void AddIcon(const UI::Image& image, const UI::Rectangle& box, float scale, const Color& fill, float borderAlpha,
                  float shadowAlpha);
@@ -111,6 +121,7 @@ private:
     const TrueTypeFont* _bold = nullptr;
     std::vector<UiVertex> _vertices;
     std::vector<UI::Canvas::DrawItem> _items;
+    PictureLookup _pictures;
     std::vector<Line> _lines;
 };
 
