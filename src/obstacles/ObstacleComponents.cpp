@@ -3,12 +3,20 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "obstacles/ArmedEnemy.h"
+#include "obstacles/Barrel.h"
+#include "obstacles/Building.h"
 #include "obstacles/EnemyBase.h"
 #include "obstacles/EnemyMan.h"
+#include "obstacles/GiftBox.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/RiffleBullet.h"
 #include "obstacles/RiffleWeapon.h"
 #include "obstacles/RiflemanOutfit.h"
+#include "obstacles/Scaffolding.h"
+#include "obstacles/SnowMan.h"
+#include "obstacles/SnowManPiece.h"
+#include "obstacles/WoodenBox.h"
+#include "obstacles/WoodenScaffold.h"
 
 namespace Game::Obstacles {
 
@@ -20,6 +28,14 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Weapons::RiffleWeapon>("RiffleWeapon");
     registry.Register<RiffleBullet>("RiffleBullet");
     registry.Register<RiflemanOutfit>("RiflemanOutfit");
+    registry.Register<Barrel>("Barrel");
+    registry.Register<WoodenBox>("WoodenBox");
+    registry.Register<WoodenScaffold>("WoodenScaffold");
+    registry.Register<Scaffolding>("Scaffolding");
+    registry.Register<SnowMan>("SnowMan");
+    registry.Register<SnowManPiece>("SnowManPiece");
+    registry.Register<GiftBox>("GiftBox");
+    registry.Register<Building>("Building");
 }
 
 }  // namespace Game::Obstacles

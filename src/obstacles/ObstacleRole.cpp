@@ -14,10 +14,11 @@ const char* ObstacleFamilyName(ObstacleFamily family) {
     return "unknown";
 }
 
-const ObstacleRoleName ObstacleRoleNames[5] = {
+const ObstacleRoleName ObstacleRoleNames[8] = {
     {ObstacleRole::MustDie, "must_die"},   {ObstacleRole::Hostage, "hostage"},
     {ObstacleRole::Projectile, "projectile"}, {ObstacleRole::Prop, "prop"},
-    {ObstacleRole::AutoPull, "auto_pull"},
+    {ObstacleRole::AutoPull, "auto_pull"},    {ObstacleRole::Explosive, "explosive"},
+    {ObstacleRole::Throwable, "throwable"},   {ObstacleRole::Carrier, "carrier"},
 };
 
 }  // namespace Game::Obstacles

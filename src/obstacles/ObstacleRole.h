@@ -21,6 +21,12 @@ enum class ObstacleRole : uint8_t {
     Prop = 1 << 3,
     /// The rope comes straight back when it is hooked; it never hangs waiting for a swipe.
     AutoPull = 1 << 4,
+    /// Blows up when hooked or hit hard, killing what stands within its range: hook it beside a group.
+    Explosive = 1 << 5,
+    /// Kills what it is flung into: hold it and swipe it at enemies.
+    Throwable = 1 << 6,
+    /// Carries obstacles that die when it is hooked.
+    Carrier = 1 << 7,
 };
 
 /// A set of roles.
@@ -43,11 +49,12 @@ private:
 /// "enemy", "boss", "projectile", "prop", "hostage".
 const char* ObstacleFamilyName(ObstacleFamily family);
 
-/// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull"), in that order.
+/// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull", "explosive",
+/// "throwable", "carrier"), in that order.
 struct ObstacleRoleName {
     ObstacleRole Role;
     const char* Name;
 };
-extern const ObstacleRoleName ObstacleRoleNames[5];
+extern const ObstacleRoleName ObstacleRoleNames[8];
 
 }  // namespace Game::Obstacles

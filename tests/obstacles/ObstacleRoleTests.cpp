@@ -40,6 +40,12 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"ArmedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"EnemyMan", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"RiffleBullet", {{"projectile", "must_die projectile auto_pull"}, {"projectile", "projectile auto_pull"}}},
+        {"Barrel", {{"prop", "must_die prop auto_pull explosive"}, {"prop", "prop auto_pull explosive"}}},
+        {"WoodenBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"WoodenScaffold", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"Scaffolding", {{"prop", "must_die prop auto_pull carrier"}, {"prop", "prop auto_pull carrier"}}},
+        {"SnowMan", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"GiftBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
     };
 
     Engine::ComponentRegistry registry;
