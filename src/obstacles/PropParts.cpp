@@ -48,6 +48,15 @@ void PropParts::Loosen(Engine::Rigidbody& piece, Game::Managers::LevelManager* l
     piece.AddForce(inherited + away * BreakApartSpeed, Engine::ForceMode::VelocityChange);
 }
 
+void PropParts::Scatter(Engine::Rigidbody& piece, const Engine::Vector3& centre, float speed) {
+    Engine::Vector3 away = piece.GetNode().Position() - centre;
+    away.y = 0;
+    // A piece right above the centre falls towards the player's side.
+    away = away.SqrMagnitude() > 1e-4f ? away.Normalized() : Engine::Vector3{0, 0, -1};
+    piece.AddForce(away * speed, Engine::ForceMode::VelocityChange);
+    piece.AddTorque(Engine::Vector3::Cross(Engine::Vector3::Up(), away) * (speed * 1.5f), Engine::ForceMode::VelocityChange);
+}
+
 void PropParts::SetHighlight(Engine::MeshRenderer* renderer, float value) {
     if (renderer) renderer->GetMaterial().SetFloat(Engine::Material::Highlight, value);
 }

@@ -31,6 +31,10 @@ public:
     /// its pose) and sent off with `inherited` plus BreakApartSpeed away from `centre`.
     static void Loosen(Engine::Rigidbody& piece, Game::Managers::LevelManager* levelManager,
                        const Engine::Vector3& inherited, const Engine::Vector3& centre);
+    /// A piece that stays where it is (its node and colliders as they are) is sent off with `speed`
+    /// away from `centre` in the horizontal plane, and a spin about the axis across that direction, so
+    /// that stacked pieces topple rather than stand balanced on each other.
+    static void Scatter(Engine::Rigidbody& piece, const Engine::Vector3& centre, float speed);
     /// "_HighlightONOFF" on the renderer's own material; a missing renderer is skipped.
     static void SetHighlight(Engine::MeshRenderer* renderer, float value);
     /// SetHighlight on every renderer on `node` and below it.

@@ -32,8 +32,12 @@ void Scaffolding::Hooked(Game::Hook::Hook* hook) {
     for (ObstacleBase* carried : _obstacleBases)
         if (carried) carried->Dead();
     if (_rigidbody) _rigidbody->SetIsKinematic(false);
-    for (Engine::Rigidbody* piece : _otherPieces)
-        if (piece) piece->SetIsKinematic(false);
+    const Engine::Vector3 middle = GetNode().Position();
+    for (Engine::Rigidbody* piece : _otherPieces) {
+        if (!piece) continue;
+        piece->SetIsKinematic(false);
+        PropParts::Scatter(*piece, middle, KickSpeed);
+    }
 }
 
 void Scaffolding::ExplosionDead(Engine::Vector3 explosionForce) {

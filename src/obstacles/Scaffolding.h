@@ -17,6 +17,9 @@ namespace Game::Obstacles {
 /// the platform itself staying alive; blasted, it is pushed and dies as well.
 class Scaffolding : public ObstacleBase {
 public:
+    /// m/s the freed posts are kicked out from under the platform, so it drops instead of resting on them.
+    static constexpr float KickSpeed = 2.5f;
+
     bool AutoPullBack() const override;
     ObstacleFamily Family() const override;
     ObstacleRoles Roles() const override;
@@ -24,7 +27,8 @@ public:
     void WaveStart() override;
     /// `_platformParent` hidden, the base Initialize, the own body and collider.
     void Initialize() override;
-    /// The base Hooked, Dead on every carried obstacle, then the own body and every piece dynamic.
+    /// The base Hooked, Dead on every carried obstacle, then the own body dynamic and every piece kicked
+    /// out (dynamic, KickSpeed away from the platform's middle).
     void Hooked(Game::Hook::Hook* hook) override;
     /// The base ExplosionDead, then the base Dead.
     void ExplosionDead(Engine::Vector3 explosionForce) override;

@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "hook/HookController.h"
+#include "obstacles/PropParts.h"
 
 namespace Game::Obstacles {
 
@@ -39,6 +40,7 @@ void WoodenScaffold::Dead() {
     if (_rigidbody) {
         _rigidbody->SetIsKinematic(false);
         _rigidbody->SetConstraints(Engine::RigidbodyConstraints::None);
+        PropParts::Scatter(*_rigidbody, _parent ? _parent->Position() : GetNode().Position(), CollapseSpeed);
     }
     // By index: each beam's death walks its own copy of the same frame and finds this one dead.
     for (size_t i = 0; i < _otherPieces.size(); ++i)

@@ -16,6 +16,10 @@ namespace Game::Obstacles {
 /// inactive ones included, each reported to the wave once.
 class WoodenScaffold : public ObstacleBase {
 public:
+    /// m/s each freed beam is sent away from the frame's middle, so the frame falls apart instead of
+    /// standing on as a stack of loose beams.
+    static constexpr float CollapseSpeed = 1.8f;
+
     ObstacleFamily Family() const override;
     ObstacleRoles Roles() const override;
     /// The base Initialize, the own body, `_parent` (its own parent node unless authored) and every
@@ -23,7 +27,8 @@ public:
     void Initialize() override;
     /// The rope let go (0.2 s), the base Throw, then Dead.
     void Throw(Engine::Vector3 force) override;
-    /// Once: the base Dead, the rope let go, the body freed, then Dead on every beam of the frame.
+    /// Once: the base Dead, the rope let go, the body freed and sent off CollapseSpeed from the frame's
+    /// middle, then Dead on every beam of the frame.
     void Dead() override;
     /// Once: Dead, then pushed as the base does.
     void ExplosionDead(Engine::Vector3 explosionForce) override;

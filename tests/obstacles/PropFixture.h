@@ -54,6 +54,13 @@ public:
 /// its wave the way a level places them.
 class PropFixture : public RiflemanFixture {
 protected:
+    /// A static floor whose top is at y = 0, so loose pieces have somewhere to settle.
+    PropFixture() {
+        Engine::Node* floor = world.ActiveScene().CreateNode("Floor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
+    }
+
     /// The prefab "props/<prefab>" at `position` under the wave (or under `parent`); every obstacle in
     /// it is listed in the wave and initialised, as the wave does at level build.
     Engine::Node* AddProp(const std::string& prefab, const std::string& name, const Engine::Vector3& position,
