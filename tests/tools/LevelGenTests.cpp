@@ -53,13 +53,25 @@ json SmallChapter() {
                  {{"formation", "pair"}, {"riflemen", 2}, {"ahead", 10}}}}}}}};
 }
 
-TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
+/// Every chapter description the build checks, in its order.
+std::vector<std::filesystem::path> ChapterDescriptions() {
+    std::vector<std::filesystem::path> paths;
+    std::string all = GRAPNEL_CHAPTER_DESCRIPTIONS;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find('|', start), all.size());
+        paths.emplace_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return paths;
+}
+
+TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionsGiveEveryRun) {
     GeneratorOptions options;
     options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
     std::string error;
-    const auto first = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    const auto first = ChapterGenerator::GenerateFromFiles(ChapterDescriptions(), options, error);
     ASSERT_TRUE(first) << error;
-    const auto second = ChapterGenerator::GenerateFromFile(GRAPNEL_CHAPTER_DESCRIPTION, options, error);
+    const auto second = ChapterGenerator::GenerateFromFiles(ChapterDescriptions(), options, error);
     ASSERT_TRUE(second) << error;
     ASSERT_EQ(first->size(), second->size());
     for (size_t i = 0; i < first->size(); ++i) {

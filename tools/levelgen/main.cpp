@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "levelgen/ChapterGenerator.h"
 
@@ -12,9 +13,10 @@
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE] [--out DIR] [--check] [--tutorial]
-Writes one level file per level of a chapter description (default tools/levels/chapter1.json of the
-source tree, into its data/levels). Files whose text is unchanged are left alone.
+constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE]... [--out DIR] [--check] [--tutorial]
+Writes one level file per level of the chapter descriptions (each --description adds one; default
+tools/levels/chapter1.json and chapter2.json of the source tree, into its data/levels). A level may be
+described in one file only. Files whose text is unchanged are left alone.
   --check      write nothing: exit 1 when a file in DIR is missing or differs from what the description gives
   --tutorial   put the Level1Tutorial script on the level described as the tutorial
 )";
@@ -23,14 +25,16 @@ source tree, into its data/levels). Files whose text is unchanged are left alone
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    fs::path description = fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels/chapter1.json";
+    std::vector<fs::path> descriptions;
     fs::path out = fs::path(GRAPNEL_SOURCE_DIR) / "data/levels";
     bool check = false;
     Tools::LevelGen::GeneratorOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--description" || arg == "--out") && i + 1 < argc) {
-            (arg == "--out" ? out : description) = argv[++i];
+        if (arg == "--description" && i + 1 < argc) {
+            descriptions.emplace_back(argv[++i]);
+        } else if (arg == "--out" && i + 1 < argc) {
+            out = argv[++i];
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--tutorial") {
@@ -44,8 +48,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (descriptions.empty())
+        for (const char* chapter : {"chapter1.json", "chapter2.json"})
+            descriptions.push_back(fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels" / chapter);
+    std::string names;
+    for (const fs::path& description : descriptions)
+        names += (names.empty() ? "" : " and ") + description.filename().string();
+
     std::string error;
-    auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFile(description, options, error);
+    auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFiles(descriptions, options, error);
     if (!files) {
         std::cerr << error << "\n";
         return 2;
@@ -55,10 +66,10 @@ int main(int argc, char** argv) {
         for (const std::string& line : differences) std::cout << line << "\n";
         if (!differences.empty()) {
             std::cout << differences.size() << " of " << files->size() << " level files do not match "
-                      << description.filename().string() << "; regenerate them with `make levels REGENERATE=1`\n";
+                      << names << "; regenerate them with `make levels REGENERATE=1`\n";
             return 1;
         }
-        std::cout << files->size() << " level files match " << description.filename().string() << "\n";
+        std::cout << files->size() << " level files match " << names << "\n";
         return 0;
     }
     std::vector<std::string> written;
