@@ -49,7 +49,8 @@ void WoodenBox::Throw(Engine::Vector3 force) {
 void WoodenBox::Dead() {
     if (!IsDead) {
         if (_mainCollider) _mainCollider->SetEnabled(false);
-        const Engine::Vector3 velocity = _rigidbody && !_rigidbody->IsKinematic() ? _rigidbody->Velocity() : Engine::Vector3::Zero();
+        const Engine::Vector3 velocity =
+            _rigidbody && !_rigidbody->IsKinematic() ? _rigidbody->Velocity() * PlankSpeedShare : Engine::Vector3::Zero();
         const Engine::Vector3 centre = GetNode().Position();
         for (Engine::Rigidbody* piece : _pieces)
             if (piece) PropParts::Loosen(*piece, _levelManager.Get(), velocity, centre);

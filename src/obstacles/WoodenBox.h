@@ -25,6 +25,9 @@ public:
     static constexpr float DepthBoost = 10.0f;
     /// The push handed to what the box strikes, along the horizontal direction from the box.
     static constexpr float StrikePush = 50.0f;
+    /// Share of the box's speed its planks keep when it breaks: the blow that broke it took the rest, so
+    /// they tumble down where it struck rather than fly on out of sight.
+    static constexpr float PlankSpeedShare = 0.3f;
 
     ObstacleFamily Family() const override;
     ObstacleRoles Roles() const override;
