@@ -17,6 +17,9 @@ shots=(
   "fling-kill 2"
   "danger     2"
   "success    1"
+  "barrel-chain 13"
+  "crate      14"
+  "snowman    16"
 )
 for shot in "${shots[@]}"; do
   read -r name level <<<"$shot"

@@ -41,6 +41,8 @@ void SnowMan::Hooked(Game::Hook::Hook* hook) {
 void SnowMan::Throw(Engine::Vector3 force) {
     for (SnowManPiece* piece : _pieces)
         if (piece) piece->Throw(force * PieceForceFactor);
+    // Let go of, the balls are no longer the player's: they fly unlit (the snowman itself never dies).
+    DisableHighlightObject();
     if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
 }
 

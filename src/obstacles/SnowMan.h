@@ -31,7 +31,7 @@ public:
     void Initialize() override;
     /// The base Hooked (which highlights the balls), own collider off, own body kinematic.
     void Hooked(Game::Hook::Hook* hook) override;
-    /// Every ball thrown with PieceForceFactor × `force`, then the rope let go. Not the base Throw.
+    /// Every ball thrown with PieceForceFactor × `force` and unlit, then the rope let go. Not the base Throw.
     void Throw(Engine::Vector3 force) override;
     void HighlightObject() override;
     void DisableHighlightObject() override;

@@ -34,6 +34,7 @@ TEST_F(SnowManAndGiftTest, AThrownSnowmanScattersItsBallsAndStaysAlive) {
     for (SnowManPiece* piece : snowman->Pieces()) {
         EXPECT_FALSE(piece->Body()->IsKinematic());
         EXPECT_NEAR(piece->Body()->Velocity().z, 8, 1e-3f) << "0.8 of the swipe";
+        EXPECT_EQ(Highlight(piece->GetNode()), 0) << "let go of, the balls fly unlit";
     }
     Seconds(2);
     EXPECT_FALSE(snowman->IsDead) << "no death timer: a thrown snowman lives on";
