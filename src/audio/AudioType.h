@@ -19,13 +19,15 @@ enum class AudioType : int32_t {
     RocketLaunch = 40,
     DroneIdle = 45,
     DroneExplosion = 50,
+    /// A crate or a wooden frame breaks apart.
+    WoodBreak = 55,
 };
 
 /// Every value in declaration order.
 inline constexpr AudioType AllAudioTypes[] = {
     AudioType::None,        AudioType::Bullet,           AudioType::PullHook,     AudioType::Explosion,
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
-    AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion,
+    AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::WoodBreak,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "audio/AudioManager.h"
+#include "audio/AudioType.h"
+#include "engine/di/Container.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +17,7 @@
 #include "obstacles/ObstacleLayers.h"
 #include "obstacles/ObstacleLookup.h"
 #include "obstacles/PropParts.h"
+#include "startup/GameInstaller.h"
 
 namespace Game::Obstacles {
 
@@ -27,6 +31,8 @@ ObstacleRoles WoodenBox::Roles() const { return ObstacleBase::Roles().With(Obsta
 
 void WoodenBox::Initialize() {
     ObstacleBase::Initialize();
+    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
+    _audioManager = container ? container->TryResolve<Game::Audio::AudioManager>() : nullptr;
     _rigidbody = OwnRigidbody();
     _mainCollider = PropParts::SolidCollider(GetNode());
     // Intact, the box is one body: its planks ride along without colliding until it breaks.
@@ -54,6 +60,7 @@ void WoodenBox::Dead() {
         const Engine::Vector3 centre = GetNode().Position();
         for (Engine::Rigidbody* piece : _pieces)
             if (piece) PropParts::Loosen(*piece, _levelManager.Get(), velocity, centre);
+        if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::WoodBreak, false);
     }
     ObstacleBase::Dead();
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Default);

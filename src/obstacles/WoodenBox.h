@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "obstacles/ObstacleBase.h"
 
 namespace Engine {
@@ -10,6 +11,10 @@ class Collider;
 class Rigidbody;
 struct Collision;
 }  // namespace Engine
+
+namespace Game::Audio {
+class AudioManager;
+}
 
 namespace Game::Obstacles {
 
@@ -31,11 +36,11 @@ public:
 
     ObstacleFamily Family() const override;
     ObstacleRoles Roles() const override;
-    /// The base Initialize, the own body and main collider; the planks held (kinematic, colliders off).
+    /// The base Initialize, the audio manager, the own body and main collider; the planks held (kinematic, colliders off).
     void Initialize() override;
     /// Layer "Hooked", the rope let go (0.2 s), then the base Throw with the depth boost when straight.
     void Throw(Engine::Vector3 force) override;
-    /// First time: main collider off, planks loose. Every time: the base Dead and layer "Default", so a
+    /// First time: main collider off, planks loose, the break sound. Every time: the base Dead and layer "Default", so a
     /// second kill reports again.
     void Dead() override;
     /// Body freed, Dead, then pushed as the base does.
@@ -58,6 +63,7 @@ private:
     Engine::Rigidbody* _rigidbody = nullptr;
     Engine::Collider* _mainCollider = nullptr;
     std::vector<Engine::Rigidbody*> _pieces;
+    Engine::Weak<Game::Audio::AudioManager> _audioManager;
 };
 
 }  // namespace Game::Obstacles
