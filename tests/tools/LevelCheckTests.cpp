@@ -177,6 +177,25 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
          "Wave_1/Rifleman_C: transform: ", "Rifleman_W stands 2.55 from it and 0.5 nearer"},
         {"a multi-hook rifleman with nobody in reach", [](json& l) { Override(Child(l, 1, 0), "MultipleHook", true); },
          "Wave_1/Rifleman_C: MultipleHook: ", "no rifleman of Wave_1 stands within the hook's reach"},
+        {"a barrel whose blast reaches nothing",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Barrel"}, {"prefab", "props/Barrel"},
+                                               {"transform", {{"p", {1.5, 0, 9}}}},
+                                               {"overrides", {{"components", {{"Barrel", {{"_range", 0}}}}}}}});
+         },
+         "Wave_0/Barrel: Barrel._range: ", "a barrel's range must be positive"},
+        {"a crate off the road",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Crate"}, {"prefab", "props/WoodenBox"}, {"transform", {{"p", {5, 0, 9}}}}});
+         },
+         "Wave_0/Crate: transform: ", "stands at (5, 0, 9), off the road"},
+        {"a frame of beams too far ahead, named by the frame",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Frame"}, {"prefab", "props/WoodenScaffold"}, {"transform", {{"p", {0, 0, 17}}}}});
+         },
+         "Wave_0/Frame: transform: ", "17 ahead of the player's stand point (0, 0, 0), outside 6..16"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
