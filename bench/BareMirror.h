@@ -45,7 +45,8 @@ public:
             btCompoundShape*& compound = compounds[body];
             if (!compound) compound = static_cast<btCompoundShape*>(Own(new btCompoundShape()));
             const Engine::Node& bodyNode = body->GetNode();
-            compound->addChildShape(Pose(bodyNode.Position(), bodyNode.Rotation()).inverse() * pose, Own(MakeShape(shape)));
+            compound->addChildShape(Pose(bodyNode.Position(), bodyNode.Rotation()).inverse() * pose,
+                                    Own(MakeShape(shape)));
         }
         for (auto& [body, compound] : compounds) {
             const bool moving = !body->IsKinematic();

@@ -2,12 +2,12 @@
 // frame by frame, beside a bare Bullet world stepping the same bodies, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 #include <vector>
 
 #include "MallocCounter.h"
@@ -49,35 +49,42 @@ nlohmann::json BlastWave() {
     json children = json::array();
     for (int b = 0; b < Barrels; ++b) {
         const double x = (b - (Barrels - 1) / 2.0) * BarrelSpacing;
-        children.push_back({{"prefab", "props/Barrel"}, {"name", "Barrel_" + std::to_string(b)},
-                            {"transform", {{"p", {x, 0, 12}}}}});
+        children.push_back(
+            {{"prefab", "props/Barrel"}, {"name", "Barrel_" + std::to_string(b)}, {"transform", {{"p", {x, 0, 12}}}}});
         for (int d = 0; d < DebrisPerBarrel; ++d) {
             const double dx = x + 0.9 + 0.45 * (d % 2), dy = 0.2 + 0.42 * (d / 4), dz = 12 - 0.5 + 0.45 * ((d / 2) % 2);
-            children.push_back({{"name", "Debris_" + std::to_string(b) + "_" + std::to_string(d)},
-                                {"layer", "Explosion"},
-                                {"transform", {{"p", {dx, dy, dz}}}},
-                                {"components",
-                                 json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 0.5}},
-                                              {{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}},
-                                              {{"type", "MeshRenderer"}, {"size", {0.4, 0.4, 0.4}}, {"color", "#C98B4B"}}})}});
+            children.push_back(
+                {{"name", "Debris_" + std::to_string(b) + "_" + std::to_string(d)},
+                 {"layer", "Explosion"},
+                 {"transform", {{"p", {dx, dy, dz}}}},
+                 {"components",
+                  json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 0.5}},
+                               {{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}},
+                               {{"type", "MeshRenderer"}, {"size", {0.4, 0.4, 0.4}}, {"color", "#C98B4B"}}})}});
         }
     }
     for (int r = 0; r < Riflemen; ++r)
-        children.push_back({{"prefab", "enemies/EnemyMan"}, {"name", "Rifleman_" + std::to_string(r)},
+        children.push_back({{"prefab", "enemies/EnemyMan"},
+                            {"name", "Rifleman_" + std::to_string(r)},
                             {"transform", {{"p", {-5.0 + 2 * r, 0, 14}}}}});
-    json first{{"name", "Wave_0"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
+    json first{{"name", "Wave_0"},
+               {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
                {"children", children}};
-    json reserve{{"name", "Wave_1"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
-                 {"children", json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"},
-                                            {"transform", {{"p", {0, 0, 40}}}}}})}};
-    return {{"name", "BlastWave"}, {"components", json::array({{{"type", "Level"}}})},
+    json reserve{
+        {"name", "Wave_1"},
+        {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
+        {"children",
+         json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"}, {"transform", {{"p", {0, 0, 40}}}}}})}};
+    return {{"name", "BlastWave"},
+            {"components", json::array({{{"type", "Level"}}})},
             {"children", json::array({first, reserve})}};
 }
 
 fs::path PrepareAssets(const fs::path& root) {
     fs::create_directories(root);
     fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json")) << BlastWave().dump(1);
+    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
+        << BlastWave().dump(1);
     return root / "data";
 }
 

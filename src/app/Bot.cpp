@@ -295,7 +295,8 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         bool leftToRight = memory.SwipeLeftToRight;
         for (const Json& hook : Array(state, "hooks"))
             if (hook.contains("holding") && hook["holding"].is_string())
-                if (auto it = memory.PropSwipeRight.find(hook["holding"].get<std::string>()); it != memory.PropSwipeRight.end())
+                if (auto it = memory.PropSwipeRight.find(hook["holding"].get<std::string>());
+                    it != memory.PropSwipeRight.end())
                     leftToRight = it->second;
         move.X0 = static_cast<float>(leftToRight ? left : right);
         move.X1 = static_cast<float>(leftToRight ? right : left);

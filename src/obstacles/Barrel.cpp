@@ -58,7 +58,8 @@ void Barrel::OnCollisionEnter(const Engine::Collision& collision) {
 
 void Barrel::Dead() {
     if (IsDead) return;
-    if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::Explosion, false);
+    if (Game::Audio::AudioManager* audio = _audioManager.Get())
+        audio->PlayAudio(Game::Audio::AudioType::Explosion, false);
     ObstacleBase::Dead();
     const Engine::Vector3 centre = GetNode().Position();
     // The barrel is hidden from now on; its blast plays on in the level.

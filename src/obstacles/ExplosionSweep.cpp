@@ -55,7 +55,8 @@ int SweepOne(const std::vector<Engine::Weak<ObstacleBase>>& obstacles, const Bla
 int ExplosionSweep::Sweep(Game::Managers::LevelManager* levelManager, const Blast& blast) {
     // The player feels every blast of the level, whatever it reaches.
     if (Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer)
-        if (auto* feedback = container->TryResolve<Game::Hook::ImpactFeedback>()) feedback->Blast(blast.Centre, blast.Radius);
+        if (auto* feedback = container->TryResolve<Game::Hook::ImpactFeedback>())
+            feedback->Blast(blast.Centre, blast.Radius);
     const std::vector<Engine::Weak<ObstacleBase>>* list = WaveObstacles::CurrentList(levelManager);
     return list ? Sweep(*list, blast) : 0;
 }

@@ -54,7 +54,8 @@ void PropParts::Scatter(Engine::Rigidbody& piece, const Engine::Vector3& centre,
     // A piece right above the centre falls towards the player's side.
     away = away.SqrMagnitude() > 1e-4f ? away.Normalized() : Engine::Vector3{0, 0, -1};
     piece.AddForce(away * speed, Engine::ForceMode::VelocityChange);
-    piece.AddTorque(Engine::Vector3::Cross(Engine::Vector3::Up(), away) * (speed * 1.5f), Engine::ForceMode::VelocityChange);
+    piece.AddTorque(Engine::Vector3::Cross(Engine::Vector3::Up(), away) * (speed * 1.5f),
+                    Engine::ForceMode::VelocityChange);
 }
 
 void PropParts::SetHighlight(Engine::MeshRenderer* renderer, float value) {

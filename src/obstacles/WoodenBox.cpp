@@ -48,19 +48,22 @@ Engine::Vector3 WoodenBox::ThrowForce(Engine::Vector3 force) {
 void WoodenBox::Throw(Engine::Vector3 force) {
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Hooked);
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     ObstacleBase::Throw(ThrowForce(force));
 }
 
 void WoodenBox::Dead() {
     if (!IsDead) {
         if (_mainCollider) _mainCollider->SetEnabled(false);
-        const Engine::Vector3 velocity =
-            _rigidbody && !_rigidbody->IsKinematic() ? _rigidbody->Velocity() * PlankSpeedShare : Engine::Vector3::Zero();
+        const Engine::Vector3 velocity = _rigidbody && !_rigidbody->IsKinematic()
+                                             ? _rigidbody->Velocity() * PlankSpeedShare
+                                             : Engine::Vector3::Zero();
         const Engine::Vector3 centre = GetNode().Position();
         for (Engine::Rigidbody* piece : _pieces)
             if (piece) PropParts::Loosen(*piece, _levelManager.Get(), velocity, centre);
-        if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::WoodBreak, false);
+        if (Game::Audio::AudioManager* audio = _audioManager.Get())
+            audio->PlayAudio(Game::Audio::AudioType::WoodBreak, false);
     }
     ObstacleBase::Dead();
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Default);

@@ -27,7 +27,8 @@ void WoodenScaffold::Initialize() {
 
 void WoodenScaffold::Throw(Engine::Vector3 force) {
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     ObstacleBase::Throw(force);
     Dead();
 }
@@ -36,7 +37,8 @@ void WoodenScaffold::Dead() {
     if (IsDead) return;
     ObstacleBase::Dead();
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     if (_rigidbody) {
         _rigidbody->SetIsKinematic(false);
         _rigidbody->SetConstraints(Engine::RigidbodyConstraints::None);

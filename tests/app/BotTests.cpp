@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/Bot.h"
 
@@ -278,18 +278,27 @@ TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {
     };
     const Case cases[] = {
         {"a barrel among two enemies goes off first",
-         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), barrel}, nullptr, "Barrel", std::nullopt},
-        {"a barrel beside a single enemy is not worth it",
-         {EnemyAt("A", 2, 11, 200), EnemyAt("Far", 9, 20, 340), barrel}, nullptr, "A", std::nullopt},
-        {"never a barrel beside a hostage (she stands at its foot)",
-         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), Hostage("Woman", 100, 600), barrel}, nullptr, "A",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), barrel},
+         nullptr,
+         "Barrel",
          std::nullopt},
-        {"a crate level with an enemy is flung his way",
-         {EnemyAt("A", 3, 11.2, 200), crate}, nullptr, "Crate", true},
-        {"a crate behind nobody is left standing",
-         {EnemyAt("A", 1, 14, 200), crate}, nullptr, "A", std::nullopt},
+        {"a barrel beside a single enemy is not worth it",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("Far", 9, 20, 340), barrel},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"never a barrel beside a hostage (she stands at its foot)",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), Hostage("Woman", 100, 600), barrel},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"a crate level with an enemy is flung his way", {EnemyAt("A", 3, 11.2, 200), crate}, nullptr, "Crate", true},
+        {"a crate behind nobody is left standing", {EnemyAt("A", 1, 14, 200), crate}, nullptr, "A", std::nullopt},
         {"a prop already used is not tried again",
-         {EnemyAt("A", 3, 11, 200), crate}, [](auto& m) { m.FlungAt["Crate"] = 1.0; }, "A", std::nullopt},
+         {EnemyAt("A", 3, 11, 200), crate},
+         [](auto& m) { m.FlungAt["Crate"] = 1.0; },
+         "A",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

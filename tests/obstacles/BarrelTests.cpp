@@ -8,8 +8,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/Layers.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "obstacles/Barrel.h"
 #include "obstacles/ExplosionSweep.h"
 #include "obstacles/PropFixture.h"
@@ -160,8 +160,7 @@ TEST_F(BarrelTest, DebrisOnTheExplosionLayerIsThrownAndOtherBodiesAreLeftAlone) 
 
 TEST_F(BarrelTest, ARangeThatIsNotPositiveIsNamedAndReplaced) {
     Engine::Log::Clear();
-    Engine::Node* node = AddProp("Barrel", "Bad", {0, 0, 10}, false,
-                                 {{"components", {{"Barrel", {{"_range", -2}}}}}});
+    Engine::Node* node = AddProp("Barrel", "Bad", {0, 0, 10}, false, {{"components", {{"Barrel", {{"_range", -2}}}}}});
     Frames(1);
     EXPECT_GT(node->GetComponent<Barrel>()->Range(), 0);
     bool named = false;

@@ -26,11 +26,8 @@ TEST_F(WoodenBoxTest, OnlyAThrowWithLittleSidewaysPartGoesTenTimesDeeper) {
         Vector3 Thrown;
     };
     const Case cases[] = {
-        {{0, 2, 4}, {0, 2, 40}},
-        {{3, 2, 4}, {3, 2, 40}},    // |x| = 3 still counts as straight
-        {{-3, 2, 4}, {-3, 2, 40}},
-        {{3.01f, 2, 4}, {3.01f, 2, 4}},
-        {{-12, 1, 4}, {-12, 1, 4}},
+        {{0, 2, 4}, {0, 2, 40}},   {{3, 2, 4}, {3, 2, 40}},  // |x| = 3 still counts as straight
+        {{-3, 2, 4}, {-3, 2, 40}}, {{3.01f, 2, 4}, {3.01f, 2, 4}}, {{-12, 1, 4}, {-12, 1, 4}},
     };
     for (const Case& c : cases) {
         const Vector3 thrown = WoodenBox::ThrowForce(c.Swipe);

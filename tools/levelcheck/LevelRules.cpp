@@ -162,8 +162,10 @@ private:
         std::vector<const Engine::Node*> placed;
         for (const auto* obstacle : obstacles) {
             if (obstacle->Family() != Game::Obstacles::ObstacleFamily::Prop) continue;
-            if (const auto* barrel = dynamic_cast<const Game::Obstacles::Barrel*>(obstacle); barrel && !(barrel->Range() > 0))
-                Add(Where(obstacle->GetNode()), "Barrel._range", Number(barrel->Range()) + ": a barrel's range must be positive");
+            if (const auto* barrel = dynamic_cast<const Game::Obstacles::Barrel*>(obstacle);
+                barrel && !(barrel->Range() > 0))
+                Add(Where(obstacle->GetNode()), "Barrel._range",
+                    Number(barrel->Range()) + ": a barrel's range must be positive");
             const Engine::Node* node = &obstacle->GetNode();
             while (node->Parent() && node->Parent() != &wave) node = node->Parent();
             if (std::find(placed.begin(), placed.end(), node) == placed.end()) placed.push_back(node);
@@ -172,12 +174,14 @@ private:
             const std::string where = Where(*node);
             const Vector3 at = node->Position();
             if (std::abs(at.x) > StreetRules::RoadHalfWidth)
-                Add(where, "transform", "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
+                Add(where, "transform",
+                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
             const double ahead = at.z - stand.z;
             if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
                 Add(where, "transform",
-                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
-                        ", outside " + Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead));
+                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " +
+                        Text(stand) + ", outside " + Number(StreetRules::PropMinAhead) + ".." +
+                        Number(StreetRules::MaxAhead));
         }
     }
 

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "common/StreetRules.h"
-#include "levelgen/FormationLayout.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/JsonFieldReader.h"
+#include "levelgen/FormationLayout.h"
 
 namespace Tools::LevelGen {
 
@@ -66,14 +66,16 @@ bool CheckProp(Checker& check, PropDescription& prop) {
     const std::string& at = prop.Pointer;
     if (!check.Within(at + "/ahead", prop.Ahead, PropDescription::MinAhead, StreetRules::MaxAhead)) return false;
     if (!check.Within(at + "/x", prop.X, -StreetRules::RoadHalfWidth, StreetRules::RoadHalfWidth)) return false;
-    const double inView = FormationLayout::ViewSlope * (prop.Ahead + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
+    const double inView =
+        FormationLayout::ViewSlope * (prop.Ahead + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
     if (std::abs(prop.X) > inView + 1e-9)
         return check.Fail(at + "/x", Checker::Text(prop.X) + " is outside the view " + Checker::Text(prop.Ahead) +
                                          " ahead (|x| at most " + Checker::Text(std::floor(inView * 100) / 100) + ")");
     const bool rangeGiven = !std::isnan(prop.Range);
     if (prop.Kind == PropKind::Barrel) {
         if (!rangeGiven) prop.Range = PropDescription::DefaultRange;
-        if (!(prop.Range > 0)) return check.Fail(at + "/range", "a barrel's range must be positive, got " + Checker::Text(prop.Range));
+        if (!(prop.Range > 0))
+            return check.Fail(at + "/range", "a barrel's range must be positive, got " + Checker::Text(prop.Range));
         if (!check.Within(at + "/range", prop.Range, 0.5, PropDescription::MaxRange)) return false;
     } else if (rangeGiven) {
         return check.Fail(at + "/range", std::string("only a barrel has a range, not a ") + PropKindName(prop.Kind));

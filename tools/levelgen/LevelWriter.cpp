@@ -88,8 +88,8 @@ std::optional<std::vector<Json>> PropNodes(const WaveDescription& wave, size_t w
         placed.push_back(at);
 
         const std::string prefab = LevelWriter::PropPrefab(prop.Kind);
-        const std::string name = prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" +
-                                 std::to_string(p + 1);
+        const std::string name =
+            prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" + std::to_string(p + 1);
         Json node = {{"name", name}, {"prefab", prefab}, {"transform", {{"p", Point(at)}}}};
         Json fields = Json::object();
         if (prop.MustDead) fields["MustDead"] = true;

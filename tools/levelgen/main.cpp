@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
         const auto differences = Tools::LevelGen::ChapterGenerator::Differences(*files, out);
         for (const std::string& line : differences) std::cout << line << "\n";
         if (!differences.empty()) {
-            std::cout << differences.size() << " of " << files->size() << " level files do not match "
-                      << names << "; regenerate them with `make levels REGENERATE=1`\n";
+            std::cout << differences.size() << " of " << files->size() << " level files do not match " << names
+                      << "; regenerate them with `make levels REGENERATE=1`\n";
             return 1;
         }
         std::cout << files->size() << " level files match " << names << "\n";
