@@ -23,6 +23,9 @@ shots=(
   "second-rope 10"
   "key        17"
   "chest-room 1  3"
+  "barrel-chain 13"
+  "crate      14"
+  "snowman    16"
 )
 for shot in "${shots[@]}"; do
   read -r name level keys <<<"$shot"

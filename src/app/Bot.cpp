@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -31,6 +32,8 @@ constexpr const char* HostageRole = "hostage";
 constexpr const char* ProjectileRole = "projectile";
 constexpr const char* CollectibleRole = "collectible";
 constexpr const char* OpenableRole = "openable";
+constexpr const char* ExplosiveRole = "explosive";
+constexpr const char* ThrowableRole = "throwable";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -45,6 +48,13 @@ constexpr double HostageClearance = 0.06;
 constexpr double SwipeHeight = 0.45;
 constexpr double SwipeInset = 0.25;
 constexpr double SwipeSeconds = 0.15;
+// An explosive prop is worth setting off when this many enemies stand within BlastReach units of it.
+constexpr int BlastWorthy = 2;
+constexpr double BlastReach = 3.5;
+// A throwable prop is flung sideways at an enemy standing within FlingReach units of it across the
+// street and within FlingDepth of its depth: a sideways fling carries it along its own row.
+constexpr double FlingReach = 3.0;
+constexpr double FlingDepth = 0.5;
 // Frames between presses on a screen's button while it is still opening.
 constexpr int ClickRetryFrames = 20;
 // Frames between looks while a hook is on its way.
@@ -199,6 +209,26 @@ const Json* FindObstacle(const Json& state, const std::string& name) {
     return nullptr;
 }
 
+bool PositionOf(const Json& obstacle, double& x, double& y, double& z) {
+    const Json& pos = Array(obstacle, "pos");
+    if (pos.size() != 3) return false;
+    x = Number(pos[0]);
+    y = Number(pos[1]);
+    z = Number(pos[2]);
+    return true;
+}
+
+// An enemy the bot fights: alive, must die, neither a projectile nor a hostage.
+bool IsFoe(const Json& obstacle) {
+    return Alive(obstacle) && HasRole(obstacle, MustDieRole) && !HasRole(obstacle, ProjectileRole) &&
+           !HasRole(obstacle, HostageRole);
+}
+
+// A prop the bot has not used yet (a prop is caught once) that stands on the screen, away from hostages.
+bool UsableProp(const Json& state, const Json& prop, const Screen& screen, double& x, double& y) {
+    return Alive(prop) && !Flag(prop, "hooked") && OnScreen(prop, screen, x, y) && !NearHostage(state, prop, screen);
+}
+
 int CountNamed(const Json& state, const std::string& name) {
     int count = 0;
     for (const Json& obstacle : Array(state, "obstacles")) count += Text(obstacle, "name") == name ? 1 : 0;
@@ -267,6 +297,22 @@ std::string Limit(double seconds) {
     return text;
 }
 
+// A tap at `target`. By name automation aims at the collider's centre and refuses what is behind the
+// camera; a name that is not unique would aim at whichever comes first, so those are tapped where they
+// stand.
+BotMove& AimAt(const Json& state, const Json& target, const Screen& screen, BotMove& move) {
+    move.Name = Text(target, "name");
+    double x = 0, y = 0;
+    if (CountNamed(state, move.Name) == 1 || !OnScreen(target, screen, x, y)) {
+        move.What = BotMove::Kind::TapObject;
+    } else {
+        move.What = BotMove::Kind::TapPoint;
+        move.X0 = static_cast<float>(x);
+        move.Y0 = static_cast<float>(y);
+    }
+    return move;
+}
+
 }  // namespace
 
 Bot::Outcome Bot::Judge(const Json& state, int levelId) {
@@ -319,8 +365,15 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     if (HoldsAnything(state)) {
         move.What = BotMove::Kind::Swipe;
         const double left = screen.Width * SwipeInset, right = screen.Width * (1 - SwipeInset);
-        move.X0 = static_cast<float>(memory.SwipeLeftToRight ? left : right);
-        move.X1 = static_cast<float>(memory.SwipeLeftToRight ? right : left);
+        // A prop goes the way its enemy stands; bodies alternate.
+        bool leftToRight = memory.SwipeLeftToRight;
+        for (const Json& hook : Array(state, "hooks"))
+            if (hook.contains("holding") && hook["holding"].is_string())
+                if (auto it = memory.PropSwipeRight.find(hook["holding"].get<std::string>());
+                    it != memory.PropSwipeRight.end())
+                    leftToRight = it->second;
+        move.X0 = static_cast<float>(leftToRight ? left : right);
+        move.X1 = static_cast<float>(leftToRight ? right : left);
         move.Y0 = move.Y1 = static_cast<float>(screen.Height * SwipeHeight);
         return move;
     }
@@ -351,12 +404,52 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         return move;
     }
 
+    // A barrel among a group: one hook and the blast takes them all.
+    const Json* blastAt = nullptr;
+    int bestCaught = BlastWorthy - 1;
+    for (const Json& prop : Array(state, "obstacles")) {
+        double px = 0, py = 0, pz = 0;
+        if (!HasRole(prop, ExplosiveRole) || !UsableProp(state, prop, screen, x, y) || !PositionOf(prop, px, py, pz) ||
+            memory.Misses.count(Text(prop, "name")))
+            continue;
+        int caught = 0;
+        bool hostage = false;
+        for (const Json& other : Array(state, "obstacles")) {
+            double ox = 0, oy = 0, oz = 0;
+            if (!PositionOf(other, ox, oy, oz) || !Alive(other)) continue;
+            const double distance = std::hypot(ox - px, oy - py, oz - pz);
+            if (distance > BlastReach) continue;
+            caught += IsFoe(other) ? 1 : 0;
+            hostage = hostage || HasRole(other, HostageRole);
+        }
+        if (hostage || caught <= bestCaught) continue;
+        blastAt = &prop;
+        bestCaught = caught;
+    }
+    if (blastAt) return AimAt(state, *blastAt, screen, move);
+
+    // A crate beside an enemy: caught and flung sideways along the row, it knocks him down.
+    for (const Json& prop : Array(state, "obstacles")) {
+        double px = 0, py = 0, pz = 0;
+        const std::string name = Text(prop, "name");
+        if (!HasRole(prop, ThrowableRole) || !UsableProp(state, prop, screen, x, y) || !PositionOf(prop, px, py, pz) ||
+            memory.Misses.count(name) || memory.FlungAt.count(name))
+            continue;
+        for (const Json& other : Array(state, "obstacles")) {
+            double ox = 0, oy = 0, oz = 0;
+            if (!IsFoe(other) || !PositionOf(other, ox, oy, oz)) continue;
+            if (std::abs(oz - pz) > FlingDepth || std::abs(ox - px) > FlingReach) continue;
+            move.PropSwipeRight = ox > px;
+            return AimAt(state, prop, screen, move);
+        }
+    }
+
     // The nearest target: the state gives no depth, but on the level's ground a nearer body stands lower
     // on the screen. Targets that were missed before wait behind the others.
     const double now = GameTime(state);
     const Json* best = nullptr;
     int bestMisses = 0;
-    double bestY = 0, bestX = 0;
+    double bestY = 0;
     for (const Json& obstacle : Array(state, "obstacles")) {
         const std::string name = Text(obstacle, "name");
         if (!Alive(obstacle) || !HasRole(obstacle, MustDieRole) || Flag(obstacle, "hooked") ||
@@ -370,21 +463,10 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         if (best && std::tie(misses, y) >= std::tie(bestMisses, bestY)) continue;
         best = &obstacle;
         bestMisses = misses;
-        bestX = x;
         bestY = y;
     }
     if (!best) return move;
-    move.Name = Text(*best, "name");
-    // By name automation aims at the collider's centre and refuses what is behind the camera; a name
-    // that is not unique would aim at whichever comes first, so those are tapped where they stand.
-    if (CountNamed(state, move.Name) == 1) {
-        move.What = BotMove::Kind::TapObject;
-    } else {
-        move.What = BotMove::Kind::TapPoint;
-        move.X0 = static_cast<float>(bestX);
-        move.Y0 = static_cast<float>(bestY);
-    }
-    return move;
+    return AimAt(state, *best, screen, move);
 }
 
 Json Bot::Send(const std::string& command) {
@@ -403,6 +485,7 @@ Json Bot::Look() {
 void Bot::Step(int frames) { Send(R"({"cmd":"step","frames":)" + std::to_string(frames) + "}"); }
 
 void Bot::Perform(const BotMove& move, const Json& state, Memory& memory) {
+    if (move.PropSwipeRight) memory.PropSwipeRight[move.Name] = *move.PropSwipeRight;
     switch (move.What) {
         case BotMove::Kind::Step:
             Step(IdleFrames);

@@ -34,12 +34,16 @@ struct BotMove {
     float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     /// The click buys something in the market: one purchase per visit.
     bool Purchase = false;
+    /// A prop tapped to be flung: whether the swipe that flings it goes to the right.
+    std::optional<bool> PropSwipeRight;
 };
 
 /// Plays the levels first..last from the current save, each to its success screen, using nothing but
 /// automation commands (`Automation::Handle`) and the state they report. It knows obstacles and
 /// controls only by the roles the state gives them, never by class or element name. Each decision
 /// reads the state: a hook holds something → swipe; else a living projectile → tap it; else the
+/// explosive prop with a group of enemies around it → tap it; else a throwable prop level with an
+/// enemy beside it → tap it (and swipe it his way); else the
 /// nearest living must-die obstacle of the wave that is on screen, not hooked, not a projectile, not a
 /// hostage and not next to one → tap it and wait for the hook. Before the level a shown "start"
 /// control is clicked, on the success screen its first "plain" one (never an advert). In an open
@@ -82,6 +86,8 @@ public:
         bool SwipeLeftToRight = true;
         /// Something was bought in this level's market.
         bool Shopped = false;
+        /// A prop tapped to be flung sideways into the enemy beside it: its name and which way to swipe.
+        std::map<std::string, bool> PropSwipeRight;
     };
 
     /// The state's verdict on the level with id `levelId`.

@@ -21,6 +21,8 @@ enum class AudioType : int32_t {
     DroneExplosion = 50,
     /// A button of the interface is pressed.
     ButtonClick = 55,
+    /// A crate or a wooden frame breaks apart.
+    WoodBreak = 60,
 };
 
 /// Every value in declaration order.
@@ -28,6 +30,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::None,        AudioType::Bullet,           AudioType::PullHook,     AudioType::Explosion,
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
+    AudioType::WoodBreak,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

@@ -76,6 +76,8 @@ void ImpactFeedback::ObstacleKilled(const Game::Obstacles::ObstacleBase& obstacl
 }
 
 void ImpactFeedback::Blast(const Engine::Vector3& centre, float radius) {
+    // Every blast is felt in the hand, however far off: the heaviest pulse, once this frame.
+    _pendingPulse = Engine::HapticPulse::Heavy;
     Game::Controllers::PlayerCameraController* camera = _playerCameraController.Get();
     if (!camera || !(radius > 0)) return;
     const float distance = Engine::Vector3::Distance(camera->GetNode().Position(), centre);

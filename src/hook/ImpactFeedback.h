@@ -28,7 +28,8 @@ namespace Game::Hook {
 /// - a camera shake, stronger for a multi-kill;
 /// - one haptic pulse per frame: medium for a kill, heavy for a double or triple kill.
 /// A streak is kills less than StreakWindow unscaled seconds apart. Projectiles, props and hostages
-/// dying are no kills. Blast() shakes the camera for an explosion, by how near it went off.
+/// dying are no kills. Blast() shakes the camera for an explosion, by how near it went off, and asks
+/// for the heavy pulse.
 class ImpactFeedback : public Engine::Component {
 public:
     static constexpr float KillHoldSeconds = 0.05f;

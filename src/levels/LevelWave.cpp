@@ -42,7 +42,10 @@ void LevelWave::Initialize() {
     for (ObstacleBase* obstacle : found) AllObstacles.emplace_back(obstacle);
     for (ObstacleBase* obstacle : found) obstacle->Initialize();
     if (WaveId != FirstWaveId) HideUntilStart();
-    // Awaits Building: collect the active Buildings below the wave the same way.
+    std::vector<Game::Obstacles::Building*> buildings;
+    CollectActiveComponents(GetNode(), buildings);
+    Buildings.clear();
+    for (Game::Obstacles::Building* building : buildings) Buildings.emplace_back(building);
 }
 
 void LevelWave::HideUntilStart() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "obstacles/Building.h"
 #include "obstacles/ObstacleBase.h"
 
 namespace Engine {
@@ -51,7 +52,8 @@ public:
     /// Collected at Initialize; bullets, missiles and spawned helicopters are appended at run time and
     /// may be destroyed while listed, hence weak.
     std::vector<Engine::Weak<Game::Obstacles::ObstacleBase>> AllObstacles;
-    // Buildings (the wave's Building components, read by a dying helicopter) join with that type.
+    /// The active Buildings below the wave, collected at Initialize: what a dying helicopter may wreck.
+    std::vector<Engine::Weak<Game::Obstacles::Building>> Buildings;
 
     /// Level data: after completion run RunPath to the next wave; this wins over GoToMarket.
     bool RunToNextWave = false;

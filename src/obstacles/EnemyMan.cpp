@@ -152,7 +152,8 @@ void EnemyMan::ExplosionDead(Engine::Vector3 direction) {
     }
     Game::Obstacles::RagdollDeath::Apply(_ragdoll, false);
     _fresnelAnimRoutine.Stop();
-    Game::Obstacles::ExplosionPush::Slide(GetNode(), direction, true);
+    // Limp now: the blast shoves the bones themselves, so nothing fights the simulated body.
+    Game::Obstacles::ExplosionPush::Push(_ragdoll, EnemyRb, direction, true);
 }
 
 void EnemyMan::Fire() {

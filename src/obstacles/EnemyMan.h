@@ -78,8 +78,8 @@ public:
     /// Once: collider off, layer "Character", entry walk stopped, death sound and report, ragdoll
     /// active and dead, death particle, blink off; a rifleman that dies on the rope drops into the level.
     void Dead() override;
-    /// Once: killed and its body freed; slides 5 units along the horizontal part of `direction` over 2 s.
-    /// Collider, layer and particle stay as they are.
+    /// Once: killed, its body freed and the limp ragdoll shoved along the horizontal part of `direction`
+    /// (ExplosionPush). Collider, layer and particle stay as they are.
     void ExplosionDead(Engine::Vector3 direction) override;
     /// "riffle_shoot" now, the weapon FireDelay seconds later even if the rifleman died meanwhile.
     void Fire() override;

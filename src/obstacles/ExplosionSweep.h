@@ -33,22 +33,31 @@ struct Blast {
 };
 
 /// Props and elevators without MustDead are reached too; what a hit does is the obstacle's own
-/// ExplosionDead. An obstacle killed by the sweep may explode in turn: the sweep walks a snapshot and
-/// re-tests IsDead before each hit, so a chain neither hits the dead nor trips over obstacles appended
-/// meanwhile.
+/// ExplosionDead. An obstacle killed by the sweep may explode in turn (a barrel chain): a sweep asked
+/// for while another is running is queued, and the first call drains the queue before it returns, so
+/// a whole chain resolves within that call, breadth first, with no recursion. Each blast walks a
+/// snapshot and re-tests IsDead before each hit, so a chain neither hits the dead nor trips over
+/// obstacles appended meanwhile.
 class ExplosionSweep {
 public:
+    /// A chain stops after this many blasts in one drain (every obstacle dies once, so a real chain
+    /// ends far sooner; this only bounds a faulty obstacle that explodes on every blast).
+    static constexpr int MaxChainedBlasts = 256;
+
     /// Below this distance the blast pushes as if from this far (straight up at the very centre), so an
     /// obstacle at the centre gets a finite force rather than a division by zero.
     static constexpr float MinDistance = 0.1f;
 
     ExplosionSweep() = delete;
 
-    /// Sweeps the current wave of `levelManager` and shakes the player's view (ImpactFeedback::Blast);
-    /// returns how many obstacles were hit.
+    /// Sweeps the current wave of `levelManager` and lets the player feel it (ImpactFeedback::Blast);
+    /// returns how many obstacles this blast and the blasts it set off hit (0 when it was queued behind
+    /// a sweep already running, which counts them).
     static int Sweep(Game::Managers::LevelManager* levelManager, const Blast& blast);
-    /// Sweeps `obstacles`; returns how many were hit.
+    /// Sweeps `obstacles` (which must outlive the drain: a wave's list does); returns the hits as above.
     static int Sweep(const std::vector<Engine::Weak<ObstacleBase>>& obstacles, const Blast& blast);
+    /// Whether a sweep is being drained now (a blast asked for now is queued).
+    static bool IsDraining();
 
     /// The force for an obstacle at `position`.
     static Engine::Vector3 ForceAt(const Blast& blast, const Engine::Vector3& position);

@@ -33,8 +33,12 @@ bool ImpactRule::IsHard(const Engine::Collision& collision, float fixedStep, Imp
     return IsHard(ForceOf(collision, fixedStep), threshold);
 }
 
+bool ImpactRule::IsHardFor(const ObstacleBase& self, const Engine::Collision& collision, ImpactThreshold threshold) {
+    return IsHard(collision, self.GetWorld().GetTime().FixedDeltaTime(), threshold);
+}
+
 bool ImpactRule::KillOnHardImpact(ObstacleBase& self, const Engine::Collision& collision) {
-    if (!IsHard(collision, self.GetWorld().GetTime().FixedDeltaTime())) return false;
+    if (!IsHardFor(self, collision)) return false;
     self.Dead();
     if (!collision.OtherCollider) return true;
     ObstacleBase* other = ObstacleLookup::OwnerOf(*collision.OtherCollider);

@@ -26,6 +26,10 @@ public:
     static bool IsHard(const Engine::Collision& collision, float fixedStep,
                        ImpactThreshold threshold = ImpactThreshold::Above150);
 
+    /// IsHard over the fixed step of `self`'s world: the one test every prop's impact handler makes.
+    static bool IsHardFor(const ObstacleBase& self, const Engine::Collision& collision,
+                          ImpactThreshold threshold = ImpactThreshold::Above150);
+
     /// The ragdoll enemies' reaction to a collision that began: when it is hard (Above150 over the
     /// world's fixed step), `self` dies, then the obstacle owning the other collider dies too, without
     /// a test of whether it already is dead. A thrown enemy thus kills whoever it hits, and a thrown

@@ -7,11 +7,21 @@
 #include "obstacles/EnemyBase.h"
 #include "obstacles/EnemyMan.h"
 #include "obstacles/Key.h"
+#include "obstacles/Barrel.h"
+#include "obstacles/Building.h"
+#include "obstacles/EnemyBase.h"
+#include "obstacles/EnemyMan.h"
+#include "obstacles/GiftBox.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/RiffleBullet.h"
 #include "obstacles/RiffleWeapon.h"
 #include "obstacles/RiflemanOutfit.h"
 #include "obstacles/Zeplin.h"
+#include "obstacles/Scaffolding.h"
+#include "obstacles/SnowMan.h"
+#include "obstacles/SnowManPiece.h"
+#include "obstacles/WoodenBox.h"
+#include "obstacles/WoodenScaffold.h"
 
 namespace Game::Obstacles {
 
@@ -26,6 +36,14 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Zeplin>("Zeplin");
     registry.Register<Key>("Key");
     registry.Register<ChestModel>("ChestModel");
+    registry.Register<Barrel>("Barrel");
+    registry.Register<WoodenBox>("WoodenBox");
+    registry.Register<WoodenScaffold>("WoodenScaffold");
+    registry.Register<Scaffolding>("Scaffolding");
+    registry.Register<SnowMan>("SnowMan");
+    registry.Register<SnowManPiece>("SnowManPiece");
+    registry.Register<GiftBox>("GiftBox");
+    registry.Register<Building>("Building");
 }
 
 }  // namespace Game::Obstacles

@@ -14,11 +14,12 @@ const char* ObstacleFamilyName(ObstacleFamily family) {
     return "unknown";
 }
 
-const ObstacleRoleName ObstacleRoleNames[7] = {
-    {ObstacleRole::MustDie, "must_die"},   {ObstacleRole::Hostage, "hostage"},
+const ObstacleRoleName ObstacleRoleNames[10] = {
+    {ObstacleRole::MustDie, "must_die"},      {ObstacleRole::Hostage, "hostage"},
     {ObstacleRole::Projectile, "projectile"}, {ObstacleRole::Prop, "prop"},
-    {ObstacleRole::AutoPull, "auto_pull"}, {ObstacleRole::Collectible, "collectible"},
-    {ObstacleRole::Openable, "openable"},
+    {ObstacleRole::AutoPull, "auto_pull"},    {ObstacleRole::Collectible, "collectible"},
+    {ObstacleRole::Openable, "openable"},     {ObstacleRole::Explosive, "explosive"},
+    {ObstacleRole::Throwable, "throwable"},   {ObstacleRole::Carrier, "carrier"},
 };
 
 }  // namespace Game::Obstacles

@@ -10,7 +10,7 @@ enum class ObstacleFamily : uint8_t { Enemy, Boss, Projectile, Prop, Hostage };
 
 /// What the player does with an obstacle. Several hold at once: a bullet must die, is a projectile and
 /// comes back on its own.
-enum class ObstacleRole : uint8_t {
+enum class ObstacleRole : uint16_t {
     /// Counts for its wave: the wave completes only when it is dead.
     MustDie = 1 << 0,
     /// Must not be hurt: hooking, hitting or blasting it fails the level.
@@ -25,6 +25,12 @@ enum class ObstacleRole : uint8_t {
     Collectible = 1 << 5,
     /// Opened by a hook's touch, once: the rope comes back by itself (a chest).
     Openable = 1 << 6,
+    /// Blows up when hooked or hit hard, killing what stands within its range: hook it beside a group.
+    Explosive = 1 << 7,
+    /// Kills what it is flung into: hold it and swipe it at enemies.
+    Throwable = 1 << 8,
+    /// Carries obstacles that die when it is hooked.
+    Carrier = 1 << 9,
 };
 
 /// A set of roles.
@@ -34,25 +40,25 @@ public:
     /// These roles and `role` as well when `on`.
     constexpr ObstacleRoles With(ObstacleRole role, bool on = true) const {
         ObstacleRoles roles = *this;
-        if (on) roles._bits = static_cast<uint8_t>(roles._bits | static_cast<uint8_t>(role));
+        if (on) roles._bits = static_cast<uint16_t>(roles._bits | static_cast<uint16_t>(role));
         return roles;
     }
-    constexpr bool Has(ObstacleRole role) const { return (_bits & static_cast<uint8_t>(role)) != 0; }
+    constexpr bool Has(ObstacleRole role) const { return (_bits & static_cast<uint16_t>(role)) != 0; }
     constexpr bool operator==(const ObstacleRoles&) const = default;
 
 private:
-    uint8_t _bits = 0;
+    uint16_t _bits = 0;
 };
 
 /// "enemy", "boss", "projectile", "prop", "hostage".
 const char* ObstacleFamilyName(ObstacleFamily family);
 
 /// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull", "collectible",
-/// "openable"), in that order.
+/// "openable", "explosive", "throwable", "carrier"), in that order.
 struct ObstacleRoleName {
     ObstacleRole Role;
     const char* Name;
 };
-extern const ObstacleRoleName ObstacleRoleNames[7];
+extern const ObstacleRoleName ObstacleRoleNames[10];
 
 }  // namespace Game::Obstacles

@@ -37,7 +37,8 @@ protected:
     }
     void TearDown() override { game.reset(); }
     nlohmann::json Send(const std::string& line) { return game->Send(line); }
-    virtual int LevelId() const { return 13; }
+    // The last level of the second street scene, which has no level file yet.
+    virtual int LevelId() const { return 21; }
 
     std::unique_ptr<Testing::AutomatedSession> game;
     App::Session* session = nullptr;
@@ -54,8 +55,8 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     EXPECT_EQ(state["ok"], true);
     EXPECT_EQ(state["frame"], 2);
     EXPECT_EQ(state["scene"], "NewLevels_2");
-    EXPECT_EQ(state["level_id"], 13);
-    EXPECT_EQ(state["level_index"], 12);
+    EXPECT_EQ(state["level_id"], 21);
+    EXPECT_EQ(state["level_index"], 20);
     ASSERT_TRUE(state["user_data"].is_string());
     EXPECT_EQ(nlohmann::json::parse(state["user_data"].get<std::string>())["Money"], 0);
     EXPECT_EQ(state["screen_size"], nlohmann::json::array({540, 960}));
@@ -64,8 +65,8 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& line) {
         return line.get<std::string>().find("User Data Saved!") != std::string::npos;
     }));
-    // Level 13 has no level file yet: the level manager says so, and nothing else breaks.
-    EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_12.json"), std::string::npos);
+    // Level 21 has no level file yet: the level manager says so, and nothing else breaks.
+    EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_20.json"), std::string::npos);
     Engine::Node* banner = session->World().ActiveScene().Find("Canvas/LevelError/Panel");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->ActiveSelf()) << "the player is told, not left in an empty street";
@@ -229,6 +230,70 @@ TEST_F(AutomationOnFirstLevel, TheAimPointIsAPartOfTheObstacleThatATapReaches) {
     bool held = false;
     for (const auto& hook : state["hooks"]) held |= hook["holding"] == name;
     EXPECT_TRUE(held) << "a tap at the aim point hooks him over the wall: " << state["hooks"];
+}
+
+}  // namespace
+
+namespace {
+
+class AutomationOnBarrelLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 13; }
+};
+
+TEST_F(AutomationOnBarrelLevel, PropsReportTheirKindAndATapSetsABarrelOff) {
+    Send(R"({"cmd":"step","frames":60})");
+    ASSERT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":1})");
+    auto state = Send(R"({"cmd":"state"})");
+    const nlohmann::json* barrel = nullptr;
+    for (const auto& obstacle : state["obstacles"])
+        if (obstacle["name"] == "Barrel_0_1") barrel = &obstacle;
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ((*barrel)["type"], "Barrel");
+    EXPECT_EQ((*barrel)["family"], "prop");
+    EXPECT_EQ((*barrel)["roles"], nlohmann::json::array({"prop", "auto_pull", "explosive"}));
+
+    ASSERT_EQ(Send(R"({"cmd":"tap_object","name":"Barrel_0_1"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":0.5})");
+    state = Send(R"({"cmd":"state"})");
+    int alive = 0;
+    for (const auto& obstacle : state["obstacles"]) alive += obstacle["alive"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(alive, 0) << "both barrels went off and the blasts took the three riflemen";
+    const auto& sounds = state["sounds"];
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "explosion"), 2);
+    const auto& haptics = state["haptics"];
+    EXPECT_NE(std::find(haptics.begin(), haptics.end(), "heavy"), haptics.end());
+}
+
+}  // namespace
+
+namespace {
+
+class AutomationOnCrateLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 14; }
+};
+
+TEST_F(AutomationOnCrateLevel, ACrateFlungAtTheRiflemanBesideItBreaksWithASoundAndKillsHim) {
+    Send(R"({"cmd":"step","frames":60})");
+    ASSERT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":1})");
+    ASSERT_EQ(Send(R"({"cmd":"tap_object","name":"WoodenBox_0_2"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":0.5})");
+    auto state = Send(R"({"cmd":"state"})");
+    ASSERT_EQ(state["hooks"][0]["holding"], "WoodenBox_0_2") << "a crate hangs on the rope until the swipe";
+    Send(R"({"cmd":"swipe","x0":135,"y0":430,"x1":405,"y1":430,"seconds":0.15})");
+    Send(R"({"cmd":"step","frames":10})");
+    const auto sounds = Send(R"({"cmd":"state","keys":["sounds"]})")["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "wood_break"), sounds.end()) << "it breaks as it strikes";
+    Send(R"({"cmd":"wait","seconds":1})");
+    state = Send(R"({"cmd":"state"})");
+    std::map<std::string, bool> alive;
+    for (const auto& obstacle : state["obstacles"]) alive[obstacle["name"]] = obstacle["alive"];
+    EXPECT_FALSE(alive["WoodenBox_0_2"]);
+    EXPECT_FALSE(alive["Rifleman_0_3"]) << "the rifleman on its right";
+    EXPECT_TRUE(alive["Rifleman_0_1"]) << "the one on its left stays";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/Bot.h"
 
@@ -390,6 +391,82 @@ TEST(BotJudge, WonWhenPaidLostOnDeathFailScreenOrBrokenLevel) {
         const App::Bot::Outcome outcome = App::Bot::Judge(state, 1);
         EXPECT_EQ(outcome.What, c.Expected);
         EXPECT_EQ(outcome.Reason, c.Reason);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+Json Prop(const std::string& name, Json roles, double x, double z, double screenX) {
+    Json prop = Obstacle(name, "prop", std::move(roles), screenX, 380);
+    prop["must_dead"] = false;
+    prop["pos"] = {x, 0, z};
+    return prop;
+}
+
+Json EnemyAt(const std::string& name, double x, double z, double screenX) {
+    Json enemy = Enemy(name, screenX, 420);
+    enemy["pos"] = {x, 0, z};
+    return enemy;
+}
+
+TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {
+    const Json barrel = Prop("Barrel", {"prop", "auto_pull", "explosive"}, 0, 10, 270);
+    const Json crate = Prop("Crate", {"prop", "throwable"}, 1, 11, 300);
+    struct Case {
+        const char* Name;
+        Json Obstacles;
+        std::function<void(App::Bot::Memory&)> Arrange;
+        std::string Target;
+        std::optional<bool> SwipeRight;
+    };
+    const Case cases[] = {
+        {"a barrel among two enemies goes off first",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), barrel},
+         nullptr,
+         "Barrel",
+         std::nullopt},
+        {"a barrel beside a single enemy is not worth it",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("Far", 9, 20, 340), barrel},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"never a barrel beside a hostage (she stands at its foot)",
+         {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), Hostage("Woman", 100, 600), barrel},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"a crate level with an enemy is flung his way", {EnemyAt("A", 3, 11.2, 200), crate}, nullptr, "Crate", true},
+        {"a crate behind nobody is left standing", {EnemyAt("A", 1, 14, 200), crate}, nullptr, "A", std::nullopt},
+        {"a prop already used is not tried again",
+         {EnemyAt("A", 3, 11, 200), crate},
+         [](auto& m) { m.FlungAt["Crate"] = 1.0; },
+         "A",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        state["obstacles"] = c.Obstacles;
+        App::Bot::Memory memory;
+        if (c.Arrange) c.Arrange(memory);
+        const App::BotMove move = App::Bot::Decide(state, memory);
+        EXPECT_EQ(move.Name, c.Target);
+        EXPECT_EQ(move.PropSwipeRight, c.SwipeRight);
+    }
+
+    // Holding the crate, the swipe goes where its enemy stands, whatever the alternation says.
+    Json state = PlayingState();
+    state["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Crate"}};
+    state["obstacles"] = {EnemyAt("A", -3, 11, 200), crate};
+    for (const bool right : {true, false}) {
+        App::Bot::Memory memory;
+        memory.SwipeLeftToRight = !right;
+        memory.PropSwipeRight["Crate"] = right;
+        const App::BotMove move = App::Bot::Decide(state, memory);
+        ASSERT_EQ(move.What, Kind::Swipe);
+        EXPECT_EQ(move.X1 > move.X0, right);
     }
 }
 

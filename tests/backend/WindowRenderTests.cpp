@@ -102,7 +102,7 @@ TEST_F(WindowRenderTest, ThePlaySceneShowsItsSkyAboveAndItsLitGroundBelow) {
     const Engine::Ray down = camera->ScreenPointToRay(Engine::Vector2{270.5f, 5.5f});
     const float distance = -down.Origin.y / down.Direction.y;
     ASSERT_LT(distance, sky.FogStart);
-    const Engine::MeshRenderer* road = world.ActiveScene().Find("Street/Road")->GetComponent<Engine::MeshRenderer>();
+    const Engine::MeshRenderer* road = world.ActiveScene().Find("CityStreet/Street/Road")->GetComponent<Engine::MeshRenderer>();
     const float sun = std::max(0.0f, Engine::Vector3::Dot(Engine::Vector3::Up(), -light->Direction())) * light->Intensity();
     const Engine::Color& albedo = road->GetMaterial().GetColor();
     const Engine::Color lit{albedo.r * (light->AmbientColor().r + light->LightColor().r * sun),

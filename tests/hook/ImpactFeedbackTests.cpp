@@ -175,3 +175,21 @@ TEST_F(ImpactFeedbackTest, AnExplosionSweepOfTheWaveShakesTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImpactFeedbackTest, EveryBlastPulsesHeavyOnceAFrameEvenWithKillsInIt) {
+    Settle();
+    feedback->Blast({0, 0, 500}, 2);  // far off: a weak shake, still the heavy pulse
+    feedback->Blast({0, 0, 10}, 2);
+    Frames(1);
+    EXPECT_EQ(Pulses(), std::vector<HapticPulse>{HapticPulse::Heavy});
+
+    Settle();
+    feedback->Blast({0, 0, 10}, 2);
+    feedback->ObstacleKilled(*NextEnemy());  // a lone kill asks for medium: the blast's heavy wins
+    Frames(1);
+    EXPECT_EQ(Pulses(), std::vector<HapticPulse>{HapticPulse::Heavy});
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ namespace {
 
 using Engine::Vector3;
 
-constexpr int ChapterLevels = 12;
+constexpr int ChapterLevels = 16;  // levels 13+ play on the same street (NewLevels_2)
 /// The player's eye above his stand point, as the player rig carries the camera.
 constexpr Vector3 EyeOffset{0, 1.6f, -0.1f};
 /// A rifleman's body: the enemy's capsule radius, and the heights a tap or a look goes to.
@@ -132,7 +132,7 @@ TEST_F(CityStreet, NoSolidPropHoldsOrHidesARiflemanOfTheChapter) {
     std::unique_ptr<Engine::Scene> street = loader.LoadScene(world, "NewLevels_1", error);
     ASSERT_TRUE(street) << error;
     std::vector<Prop> props;
-    for (const char* root : {"Decor", "Facades"}) {
+    for (const char* root : {"CityStreet/Decor", "CityStreet/Facades"}) {
         const Engine::Node* node = street->Find(root);
         ASSERT_NE(node, nullptr) << root;
         CollectProps(*node, props);

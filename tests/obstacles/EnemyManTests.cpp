@@ -268,7 +268,7 @@ TEST_F(EnemyManTest, DeathOnTheRopeDropsIntoTheLevelAsARagdollOnce) {
     EXPECT_TRUE(audio->IsAudioPlaying(Game::Audio::AudioType::EnemyDamageTaken));
 }
 
-TEST_F(EnemyManTest, BlastDeathSlidesFiveUnitsHorizontallyKeepingItsCollider) {
+TEST_F(EnemyManTest, BlastDeathShovesTheLimpBodyByPhysicsKeepingItsCollider) {
     EnemyMan* enemy = AddRifleman("Rifleman", {1, 0, 10});
     BodyOf(enemy)->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
     enemy->ExplosionDead({3, 25, 4});
@@ -282,19 +282,21 @@ TEST_F(EnemyManTest, BlastDeathSlidesFiveUnitsHorizontallyKeepingItsCollider) {
     EXPECT_TRUE(CapsuleOf(enemy)->Enabled());
     EXPECT_EQ(enemy->GetNode().Layer(), 0);
     EXPECT_FALSE(Part<Engine::ParticleSystem>(enemy, "DeadParticle")->IsPlaying());
+    const Vector3 velocity = BodyOf(enemy)->Velocity();
+    EXPECT_NEAR(velocity.x / velocity.z, 0.75f, 1e-3f) << "along the horizontal part of the blast";
+    EXPECT_GT(velocity.y, 0) << "lifted off its feet";
 
-    Seconds(1);
-    EXPECT_LT(enemy->GetNode().Position().x, 4 - 0.01f) << "still sliding";
-    Seconds(1.05f);
-    EXPECT_NEAR(enemy->GetNode().Position().x, 4, 1e-3f);
-    EXPECT_NEAR(enemy->GetNode().Position().z, 14, 1e-3f);
-    EXPECT_LT(enemy->GetNode().Position().y, 0) << "the height is left to gravity";
+    Seconds(0.5f);
+    const Vector3 moved = enemy->GetNode().Position() - Vector3{1, 0, 10};
+    EXPECT_GT(moved.x, 0.5f);
+    EXPECT_GT(moved.z, 0.7f);
+    EXPECT_FALSE(enemy->StartPathAnimation().IsActive());
 
-    // A second blast finds it dead: no second report, no second slide.
+    // A second blast finds it dead: no second report, no second shove.
+    const Vector3 before = BodyOf(enemy)->Velocity();
     enemy->ExplosionDead({-10, 0, 0});
-    Seconds(2);
     EXPECT_EQ(level->ObstacleDeaths, 1);
-    EXPECT_NEAR(enemy->GetNode().Position().x, 4, 1e-3f);
+    EXPECT_EQ(BodyOf(enemy)->Velocity(), before);
 }
 
 TEST_F(EnemyManTest, ThrownRiflemanKillsTheOneItHitsAndItself) {

@@ -42,6 +42,12 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"RiffleBullet", {{"projectile", "must_die projectile auto_pull"}, {"projectile", "projectile auto_pull"}}},
         {"Key", {{"enemy", "must_die collectible"}, {"prop", "prop collectible"}}},
         {"ChestModel", {{"enemy", "must_die auto_pull openable"}, {"prop", "prop auto_pull openable"}}},
+        {"Barrel", {{"prop", "must_die prop auto_pull explosive"}, {"prop", "prop auto_pull explosive"}}},
+        {"WoodenBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"WoodenScaffold", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"Scaffolding", {{"prop", "must_die prop auto_pull carrier"}, {"prop", "prop auto_pull carrier"}}},
+        {"SnowMan", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"GiftBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
     };
 
     Engine::ComponentRegistry registry;

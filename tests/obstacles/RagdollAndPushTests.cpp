@@ -1,9 +1,11 @@
-// RagdollAndPushTests.cpp -- the ragdoll death switches, the blast slide and the layer switch.
+// RagdollAndPushTests.cpp -- the ragdoll death switches, the blast push and the layer switch.
 #include <gtest/gtest.h>
 
 #include "engine/animation/ActiveRagdoll.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "obstacles/ExplosionPush.h"
@@ -52,45 +54,46 @@ TEST_F(RagdollAndPushTest, RagdollDeathSwitchesModeOnlyWhenAsked) {
     RagdollDeath::Apply(nullptr, true);
 }
 
-TEST_F(RagdollAndPushTest, SlideCoversFiveUnitsInTwoSecondsEasingOut) {
-    Engine::Node* enemy = world.ActiveScene().CreateNode("Enemy");
-    enemy->SetPosition({1, 2, 3});
-    ExplosionPush::Slide(*enemy, {0, 3, 4}, false);
-
-    Seconds(1);
-    // The default easing (out-quad) has covered three quarters of the way at half time.
-    EXPECT_NEAR((enemy->Position() - Vector3{1, 2, 3}).Magnitude(), 3.75f, 0.1f);
-    Seconds(1.1f);
-    EXPECT_NEAR(enemy->Position().x, 1, 1e-4f);
-    EXPECT_NEAR(enemy->Position().y, 5, 1e-4f);
-    EXPECT_NEAR(enemy->Position().z, 7, 1e-4f);
+TEST_F(RagdollAndPushTest, PushVelocityRunsAlongTheBlastWithALift) {
+    struct Case {
+        const char* Name;
+        Vector3 Force;
+        bool Flatten;
+        Vector3 Expected;
+    };
+    const float push = ExplosionPush::PushSpeed, lift = ExplosionPush::LiftSpeed;
+    const Case cases[] = {
+        {"flattened: the steep part is dropped", {3, 40, 4}, true, {push * 0.6f, lift, push * 0.8f}},
+        {"whole direction", {0, 3, 4}, false, {0, push * 0.6f + lift, push * 0.8f}},
+        {"straight up, flattened: the lift alone", {0, 9, 0}, true, {0, lift, 0}},
+        {"no direction at all", {0, 0, 0}, false, {0, lift, 0}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 velocity = ExplosionPush::VelocityFor(c.Force, c.Flatten);
+        EXPECT_NEAR(velocity.x, c.Expected.x, 1e-4f) << c.Name;
+        EXPECT_NEAR(velocity.y, c.Expected.y, 1e-4f) << c.Name;
+        EXPECT_NEAR(velocity.z, c.Expected.z, 1e-4f) << c.Name;
+    }
 }
 
-TEST_F(RagdollAndPushTest, FlattenedSlideLeavesTheHeightToPhysics) {
-    Engine::Node* enemy = world.ActiveScene().CreateNode("Enemy");
-    enemy->SetPosition({1, 2, 3});
-    ExplosionPush::Slide(*enemy, {3, 40, 0}, true);
+TEST_F(RagdollAndPushTest, PushMovesDynamicBodiesByPhysicsAndLeavesKinematicOnesAlone) {
+    Engine::Node* dynamicNode = world.ActiveScene().CreateNode("Dynamic");
+    dynamicNode->SetPosition({0, 5, 0});
+    auto* dynamicBody = dynamicNode->AddComponent<Engine::Rigidbody>();
+    dynamicNode->AddComponent<Engine::SphereCollider>();
+    Engine::Node* heldNode = world.ActiveScene().CreateNode("Held");
+    heldNode->SetPosition({10, 5, 0});
+    auto* heldBody = heldNode->AddComponent<Engine::Rigidbody>();
+    heldBody->SetIsKinematic(true);
+    heldNode->AddComponent<Engine::SphereCollider>();
+    world.Frame(FrameTime);
 
-    Seconds(1);
-    enemy->SetPosition({enemy->Position().x, 0.5f, enemy->Position().z});  // the body falls meanwhile
-    Seconds(1.1f);
-    EXPECT_NEAR(enemy->Position().x, 6, 1e-4f) << "5 units along the flattened direction, not the steep one";
-    EXPECT_FLOAT_EQ(enemy->Position().y, 0.5f);
-    EXPECT_NEAR(enemy->Position().z, 3, 1e-4f);
-}
-
-TEST_F(RagdollAndPushTest, SlideWithoutDirectionAndSlideOfADestroyedNodeDoNothing) {
-    Engine::Node* enemy = world.ActiveScene().CreateNode("Enemy");
-    enemy->SetPosition({1, 2, 3});
-    ExplosionPush::Slide(*enemy, {0, 9, 0}, true);
+    ExplosionPush::Push(nullptr, dynamicBody, {4, 0, 0}, true);
+    ExplosionPush::Push(nullptr, heldBody, {4, 0, 0}, true);
+    ExplosionPush::Push(nullptr, nullptr, {4, 0, 0}, true);
     Seconds(0.5f);
-    EXPECT_EQ(enemy->Position(), (Vector3{1, 2, 3}));
-
-    ExplosionPush::Slide(*enemy, {1, 0, 0}, false);
-    Seconds(0.5f);
-    world.Destroy(enemy);
-    Seconds(2);
-    EXPECT_EQ(world.ActiveScene().Find("Enemy"), nullptr);
+    EXPECT_GT(dynamicNode->Position().x, 2.0f) << "the body itself flies: no tween holds it";
+    EXPECT_EQ(heldNode->Position(), (Vector3{10, 5, 0}));
 }
 
 TEST_F(RagdollAndPushTest, LayerSwitchByNameLogsUnknownNames) {

@@ -142,39 +142,49 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
         std::string What;
     };
     const Case cases[] = {
-        {"no wave 0", [](json& l) { WaveComponent(l, 0)["WaveId"] = 2; }, "Level: LevelWave.WaveId: ",
-         "no active wave has id 0"},
-        {"a gap in the wave ids", [](json& l) { WaveComponent(l, 1)["WaveId"] = 2; }, "Level: LevelWave.WaveId: ",
-         "no active wave has id 1, so Wave_1 (id 2) and any later never play"},
-        {"two waves with one id", [](json& l) { WaveComponent(l, 1)["WaveId"] = 0; }, "Wave_1: LevelWave.WaveId: ",
-         "0 is also the id of Wave_0"},
+        {"no wave 0", [](json& l) { WaveComponent(l, 0)["WaveId"] = 2; },
+         "Level: LevelWave.WaveId: ", "no active wave has id 0"},
+        {"a gap in the wave ids", [](json& l) { WaveComponent(l, 1)["WaveId"] = 2; },
+         "Level: LevelWave.WaveId: ", "no active wave has id 1, so Wave_1 (id 2) and any later never play"},
+        {"two waves with one id", [](json& l) { WaveComponent(l, 1)["WaveId"] = 0; },
+         "Wave_1: LevelWave.WaveId: ", "0 is also the id of Wave_0"},
         {"a run path that starts elsewhere",
-         [](json& l) { Child(l, 0, 2)["children"][0]["transform"]["p"] = {0, 0, 3}; },
-         "Wave_0: LevelWave.RunPath (Wave_0/RunPath): ", "starts at (0, 0, 3), 3 from where the player stands (0, 0, 0)"},
+         [](json& l) {
+             Child(l, 0, 2)["children"][0]["transform"]["p"] = {0, 0, 3};
+         },
+         "Wave_0: LevelWave.RunPath (Wave_0/RunPath): ",
+         "starts at (0, 0, 3), 3 from where the player stands (0, 0, 0)"},
         {"a later run path that starts at the origin, not where the player arrived",
          [](json& l) { AddThirdWave(l, 0); }, "Wave_1: LevelWave.RunPath (Wave_1/RunPath): ",
          "starts at (0, 0, 0), 12 from where the player stands (0, 0, 12)"},
         {"a wave without a run path that is not the last",
-         [](json& l) { WaveComponent(l, 0)["RunToNextWave"] = false; }, "Wave_0: LevelWave.RunToNextWave: ",
-         "not the last"},
-        {"a wave with no must-die obstacle",
-         [](json& l) { Override(Child(l, 1, 0), "MustDead", false); }, "Wave_1: MustDead: ", "never completes"},
-        {"a wave whose only must-die obstacle is switched off",
-         [](json& l) { Child(l, 1, 0)["active"] = false; }, "Wave_1: MustDead: ", "never completes"},
+         [](json& l) { WaveComponent(l, 0)["RunToNextWave"] = false; },
+         "Wave_0: LevelWave.RunToNextWave: ", "not the last"},
+        {"a wave with no must-die obstacle", [](json& l) { Override(Child(l, 1, 0), "MustDead", false); },
+         "Wave_1: MustDead: ", "never completes"},
+        {"a wave whose only must-die obstacle is switched off", [](json& l) { Child(l, 1, 0)["active"] = false; },
+         "Wave_1: MustDead: ", "never completes"},
         {"a reference to no node", [](json& l) { WaveComponent(l, 0)["RunPath"] = "@Wave_0/Run"; },
          "/children/0/components/0/RunPath: ", "reference '@Wave_0/Run' does not resolve"},
         {"a reference to a node without a path", [](json& l) { WaveComponent(l, 0)["RunPath"] = "@Wave_0/Rifleman_A"; },
          "/children/0/components/0/RunPath: ", "has no component 'SimplePath'"},
         {"a component type the game does not know",
-         [](json& l) { l["components"].push_back({{"type", "NoSuchComponent"}}); }, "/components/1/type: ",
-         "unknown component type 'NoSuchComponent'"},
-        {"no Level on the root", [](json& l) { l["components"] = json::array(); }, "Level: components: ",
-         "no Level component"},
-        {"a rifleman off the road", [](json& l) { Child(l, 0, 0)["transform"]["p"] = {-4.5, 0, 10}; },
+         [](json& l) {
+             l["components"].push_back({{"type", "NoSuchComponent"}});
+         },
+         "/components/1/type: ", "unknown component type 'NoSuchComponent'"},
+        {"no Level on the root", [](json& l) { l["components"] = json::array(); },
+         "Level: components: ", "no Level component"},
+        {"a rifleman off the road",
+         [](json& l) {
+             Child(l, 0, 0)["transform"]["p"] = {-4.5, 0, 10};
+         },
          "Wave_0/Rifleman_A: transform: ", "stands at (-4.5, 0, 10), off the road"},
         {"a rifleman too close to the stand point its wave is played from",
-         [](json& l) { Child(l, 1, 0)["transform"]["p"] = {0, 0, 14}; }, "Wave_1/Rifleman_C: transform: ",
-         "2 ahead of the player's stand point (0, 0, 12)"},
+         [](json& l) {
+             Child(l, 1, 0)["transform"]["p"] = {0, 0, 14};
+         },
+         "Wave_1/Rifleman_C: transform: ", "2 ahead of the player's stand point (0, 0, 12)"},
         {"a walker whose entry path ends off the road",
          [](json& l) {
              Override(Child(l, 1, 0), "StartPath", "@Wave_1/Walk");
@@ -182,10 +192,15 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
          },
          "Wave_1/Rifleman_C: transform: ", "stands at (4.6, 0, 22), off the road"},
         {"riflemen within the hook's reach that are not one multi-hook group",
-         [](json& l) { Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10}; }, "Wave_0/Rifleman_A: MultipleHook: ",
-         "Rifleman_B stands 1.2 from it"},
+         [](json& l) {
+             Child(l, 0, 1)["transform"]["p"] = {-0.3, 0, 10};
+         },
+         "Wave_0/Rifleman_A: MultipleHook: ", "Rifleman_B stands 1.2 from it"},
         {"riflemen within a throw of each other at two depths",
-         [](json& l) { Child(l, 0, 1)["transform"]["p"] = {1, 0, 11}; }, "Wave_0/Rifleman_A: transform: ",
+         [](json& l) {
+             Child(l, 0, 1)["transform"]["p"] = {1, 0, 11};
+         },
+         "Wave_0/Rifleman_A: transform: ",
          "Rifleman_B stands 2.69 from it and 1 further: within a throw's reach (3) the two must stand level"},
         {"a walker that ends its walk within a throw of a rifleman but nearer",
          [](json& l) {
@@ -205,6 +220,26 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
         {"a key of the second wave laid out from the origin, behind the player there",
          [](json& l) { AddKey(l, 1, {{0, 3, 18}, {0, 3, 10}}); }, "Wave_1/Key_1: Key._path: ",
          "the point (0, 3, 18) is out of view of the stand point (0, 0, 12)"},
+        {"a barrel whose blast reaches nothing",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Barrel"},
+                                               {"prefab", "props/Barrel"},
+                                               {"transform", {{"p", {1.5, 0, 9}}}},
+                                               {"overrides", {{"components", {{"Barrel", {{"_range", 0}}}}}}}});
+         },
+         "Wave_0/Barrel: Barrel._range: ", "a barrel's range must be positive"},
+        {"a crate off the road",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Crate"}, {"prefab", "props/WoodenBox"}, {"transform", {{"p", {5, 0, 9}}}}});
+         },
+         "Wave_0/Crate: transform: ", "stands at (5, 0, 9), off the road"},
+        {"a frame of beams too far ahead, named by the frame",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Frame"}, {"prefab", "props/WoodenScaffold"}, {"transform", {{"p", {0, 0, 17}}}}});
+         },
+         "Wave_0/Frame: transform: ", "17 ahead of the player's stand point (0, 0, 0), outside 6..16"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

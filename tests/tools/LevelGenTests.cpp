@@ -54,25 +54,25 @@ json SmallChapter() {
                  {{"formation", "pair"}, {"riflemen", 2}, {"ahead", 10}}}}}}}};
 }
 
-/// The files of every chapter description the build knows ("a.json|b.json"), in order.
-std::optional<std::vector<GeneratedFile>> GenerateAllChapters(const GeneratorOptions& options, std::string& error) {
-    std::vector<GeneratedFile> all;
-    std::stringstream list(GRAPNEL_CHAPTER_DESCRIPTIONS);
-    for (std::string description; std::getline(list, description, '|');) {
-        auto files = ChapterGenerator::GenerateFromFile(description, options, error);
-        if (!files) return std::nullopt;
-        all.insert(all.end(), files->begin(), files->end());
+/// Every chapter description the build checks, in its order.
+std::vector<std::filesystem::path> ChapterDescriptions() {
+    std::vector<std::filesystem::path> paths;
+    std::string all = GRAPNEL_CHAPTER_DESCRIPTIONS;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t end = std::min(all.find('|', start), all.size());
+        paths.emplace_back(all.substr(start, end - start));
+        start = end + 1;
     }
-    return all;
+    return paths;
 }
 
-TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionGivesEveryRun) {
+TEST(LevelGen, TheCommittedLevelFilesAreWhatTheDescriptionsGiveEveryRun) {
     GeneratorOptions options;
     options.Tutorial = GRAPNEL_LEVELGEN_TUTORIAL != 0;
     std::string error;
-    const auto first = GenerateAllChapters(options, error);
+    const auto first = ChapterGenerator::GenerateFromFiles(ChapterDescriptions(), options, error);
     ASSERT_TRUE(first) << error;
-    const auto second = GenerateAllChapters(options, error);
+    const auto second = ChapterGenerator::GenerateFromFiles(ChapterDescriptions(), options, error);
     ASSERT_TRUE(second) << error;
     ASSERT_EQ(first->size(), second->size());
     for (size_t i = 0; i < first->size(); ++i) {
@@ -99,7 +99,8 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
     auto wave = [](json& d, int i) -> json& { return d["levels"][0]["waves"][i]; };
     const Case cases[] = {
         {"a misspelt formation", [&](json& d) { wave(d, 0)["formation"] = "wegde"; },
-         "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, wedge, "
+         "test.json: /levels/0/waves/0/formation: unknown enum value 'wegde', expected one of: single, pair, line, "
+         "wedge, "
          "cluster"},
         {"a misspelt member", [&](json& d) { wave(d, 0)["riflmen"] = 2; },
          "test.json: /levels/0/waves/0/riflmen: unknown field 'riflmen' for a wave"},
@@ -109,7 +110,10 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
              wave(d, 1) = {{"formation", "pair"}, {"riflemen", 4}, {"groups", {3}}, {"ahead", 10}};
          },
          "test.json: /levels/0/waves/1/groups/0: a group holds 2 riflemen (3 only from level 10"},
-        {"groups larger than the wave", [&](json& d) { wave(d, 1)["groups"] = {2, 2}; },
+        {"groups larger than the wave",
+         [&](json& d) {
+             wave(d, 1)["groups"] = {2, 2};
+         },
          "test.json: /levels/0/waves/1/groups: the groups hold 4 riflemen, the wave only 2"},
         {"walkers in the first wave", [&](json& d) { wave(d, 0)["walkIn"] = 1; },
          "test.json: /levels/0/waves/0/walkIn: the first wave's riflemen cannot walk in"},
@@ -133,13 +137,53 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
         {"a wave too far ahead", [&](json& d) { wave(d, 0)["ahead"] = 20; },
          "test.json: /levels/0/waves/0/ahead: 20 is outside 8..16"},
         {"a line too wide for the road",
-         [&](json& d) { wave(d, 1) = {{"formation", "line"}, {"riflemen", 5}, {"ahead", 16}}; },
+         [&](json& d) {
+             wave(d, 1) = {{"formation", "line"}, {"riflemen", 5}, {"ahead", 16}};
+         },
          "/levels/0/waves/1: a rifleman would stand at (-5.20, 28.00), off the road"},
         {"a rifleman at the frame's edge",
-         [&](json& d) { wave(d, 1) = {{"formation", "line"}, {"riflemen", 4}, {"ahead", 9}}; },
+         [&](json& d) {
+             wave(d, 1) = {{"formation", "line"}, {"riflemen", 4}, {"ahead", 9}};
+         },
          "/levels/0/waves/1: a rifleman would stand at (-3.90, 21.00), outside the camera's view"},
         {"a wave right behind the previous one", [&](json& d) { wave(d, 0)["next"] = 4; },
          "/levels/0/waves/1: the nearest rifleman stands 4.00 beyond the previous wave's furthest, under 6.00"},
+        {"a misspelt prop",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "barel"}, {"x", 1}, {"ahead", 9}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/kind: unknown enum value 'barel', expected one of: barrel, box, gift, "
+         "snowman, scaffold"},
+        {"a barrel that reaches nothing",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "barrel"}, {"x", 1.5}, {"ahead", 9}, {"range", 0}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/range: a barrel's range must be positive, got 0"},
+        {"a range on a crate",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "box"}, {"x", 1.5}, {"ahead", 9}, {"range", 3}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/range: only a barrel has a range, not a box"},
+        {"a prop out of view",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "gift"}, {"x", 3}, {"ahead", 7}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/x: 3 is outside the view 7 ahead (|x| at most 1.95)"},
+        {"a prop nearer than six",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "box"}, {"x", 0}, {"ahead", 5}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/ahead: 5 is outside 6..16"},
+        {"a scaffold the wave must wait for",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "scaffold"}, {"x", 0}, {"ahead", 14}, {"mustDead", true}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/mustDead: a scaffold's beams are scenery"},
+        {"a prop on a rifleman's feet",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "snowman"}, {"x", 0.5}, {"ahead", 10}}};
+         },
+         "/levels/0/waves/0/props/0: stands 0.50 from rifleman 1, under 1.20"},
     };
     ASSERT_EQ(Problem(SmallChapter()), "");
     for (const Case& c : cases) {

@@ -13,6 +13,8 @@ inline constexpr double SidewalkOuterEdge = 8.0;
 /// A wave's riflemen stand this far ahead (along +z) of the player's stand point, inclusive.
 inline constexpr double MinAhead = 8.0;
 inline constexpr double MaxAhead = 16.0;
+/// A prop may stand nearer than a rifleman (a crate in front of a row), never nearer than this.
+inline constexpr double PropMinAhead = 6.0;
 /// Hooking a multi-hook rifleman grabs the riflemen within this distance of it (ObstacleBase's radius).
 inline constexpr double MultiHookReach = 2.0;
 /// How far a sideways fling carries a thrown rifleman into the one beside him: riflemen this close

@@ -14,6 +14,7 @@
 #include "levels/Level.h"
 #include "levels/LevelWave.h"
 #include "market/MarketController.h"
+#include "obstacles/Barrel.h"
 #include "obstacles/EnemyMan.h"
 #include "obstacles/Key.h"
 #include "obstacles/ObstacleBase.h"
@@ -111,6 +112,7 @@ private:
 
         CheckRiflemen(node, stand);
         CheckKeys(node, stand);
+        CheckProps(node, obstacles, stand);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
@@ -218,6 +220,40 @@ private:
                     break;
                 }
             }
+        }
+    }
+
+    /// Props stand where the player sees and reaches them; a barrel that reaches nothing is a fault.
+    /// A prop of several obstacles (a frame of beams) is placed, and checked, as one: by the node the
+    /// wave holds it under.
+    void CheckProps(const Engine::Node& wave, const std::vector<Game::Obstacles::ObstacleBase*>& obstacles,
+                    const Vector3& stand) {
+        std::vector<const Engine::Node*> placed;
+        for (const auto* obstacle : obstacles) {
+            // A key flies over the street on its own loop (checked above), not on the road.
+            if (obstacle->Family() != Game::Obstacles::ObstacleFamily::Prop ||
+                obstacle->Roles().Has(Game::Obstacles::ObstacleRole::Collectible))
+                continue;
+            if (const auto* barrel = dynamic_cast<const Game::Obstacles::Barrel*>(obstacle);
+                barrel && !(barrel->Range() > 0))
+                Add(Where(obstacle->GetNode()), "Barrel._range",
+                    Number(barrel->Range()) + ": a barrel's range must be positive");
+            const Engine::Node* node = &obstacle->GetNode();
+            while (node->Parent() && node->Parent() != &wave) node = node->Parent();
+            if (std::find(placed.begin(), placed.end(), node) == placed.end()) placed.push_back(node);
+        }
+        for (const Engine::Node* node : placed) {
+            const std::string where = Where(*node);
+            const Vector3 at = node->Position();
+            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
+                Add(where, "transform",
+                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
+            const double ahead = at.z - stand.z;
+            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
+                Add(where, "transform",
+                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " +
+                        Text(stand) + ", outside " + Number(StreetRules::PropMinAhead) + ".." +
+                        Number(StreetRules::MaxAhead));
         }
     }
 

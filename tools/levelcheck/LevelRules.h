@@ -20,6 +20,8 @@ namespace Tools::LevelCheck {
 ///   path ends; it starts within the sidewalks and ahead too);
 /// - riflemen within the hook's reach of each other are all MultipleHook, and a MultipleHook rifleman
 ///   has such a neighbour;
+/// - props (the obstacles of the prop family) stand on the road, PropMinAhead..MaxAhead ahead of their
+///   wave's stand point, and a barrel's range is positive;
 /// - riflemen within a sideways throw's reach of each other (StreetRules::ThrowReach) stand at one
 ///   depth, so a fling at one meets the other;
 /// - a key's loop has at least two points, all in view of its wave's stand point (StreetRules' key

@@ -11,6 +11,7 @@
 #include "common/StreetRules.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/JsonFieldReader.h"
+#include "levelgen/FormationLayout.h"
 
 namespace Tools::LevelGen {
 
@@ -23,6 +24,8 @@ constexpr int MaxLevel = 100;
 
 constexpr const char* FormationNameList[] = {"single", "pair", "line", "wedge", "cluster"};
 constexpr Engine::EnumNames FormationNames{FormationNameList, 5};
+constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold"};
+constexpr Engine::EnumNames PropKindNames{PropKindNameList, 5};
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -58,6 +61,29 @@ private:
     std::string _origin;
     std::string _error;
 };
+
+bool CheckProp(Checker& check, PropDescription& prop) {
+    const std::string& at = prop.Pointer;
+    if (!check.Within(at + "/ahead", prop.Ahead, PropDescription::MinAhead, StreetRules::MaxAhead)) return false;
+    if (!check.Within(at + "/x", prop.X, -StreetRules::RoadHalfWidth, StreetRules::RoadHalfWidth)) return false;
+    const double inView =
+        FormationLayout::ViewSlope * (prop.Ahead + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
+    if (std::abs(prop.X) > inView + 1e-9)
+        return check.Fail(at + "/x", Checker::Text(prop.X) + " is outside the view " + Checker::Text(prop.Ahead) +
+                                         " ahead (|x| at most " + Checker::Text(std::floor(inView * 100) / 100) + ")");
+    const bool rangeGiven = !std::isnan(prop.Range);
+    if (prop.Kind == PropKind::Barrel) {
+        if (!rangeGiven) prop.Range = PropDescription::DefaultRange;
+        if (!(prop.Range > 0))
+            return check.Fail(at + "/range", "a barrel's range must be positive, got " + Checker::Text(prop.Range));
+        if (!check.Within(at + "/range", prop.Range, 0.5, PropDescription::MaxRange)) return false;
+    } else if (rangeGiven) {
+        return check.Fail(at + "/range", std::string("only a barrel has a range, not a ") + PropKindName(prop.Kind));
+    }
+    if (prop.Kind == PropKind::Scaffold && prop.MustDead)
+        return check.Fail(at + "/mustDead", "a scaffold's beams are scenery: its wave cannot wait for them");
+    return true;
+}
 
 bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, bool last) {
     const std::string& at = wave.Pointer;
@@ -95,6 +121,11 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
 
     if (wave.Key.size() == 1) return check.Fail(at + "/key", "a key's loop has at least 2 points");
 
+    for (size_t i = 0; i < wave.Props.size(); ++i) {
+        wave.Props[i].Pointer = at + "/props/" + std::to_string(i);
+        if (!CheckProp(check, wave.Props[i])) return false;
+    }
+
     const int slots = static_cast<int>(wave.Groups.size()) + alone;
     if (!FormationFits(wave.Shape, slots))
         return check.Fail(at + "/formation",
@@ -124,6 +155,14 @@ bool CheckLevel(Checker& check, LevelDescription& level) {
 
 }  // namespace
 
+void PropDescription::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Enum(visitor, "kind", Kind, PropKindNames);
+    visitor.Visit("x", X);
+    visitor.Visit("ahead", Ahead);
+    visitor.Visit("range", Range);
+    visitor.Visit("mustDead", MustDead);
+}
+
 void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "formation", Shape, FormationNames);
     visitor.Visit("riflemen", Riflemen);
@@ -133,6 +172,9 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("ahead", Ahead);
     visitor.Visit("next", Next);
     visitor.Visit("key", Key);
+    PropDescription prop;
+    prop.Range = NotGiven;
+    Engine::Fields::RecordList(visitor, "props", Props, prop);
 }
 
 void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {
@@ -164,6 +206,11 @@ bool FormationFits(Formation shape, int places) {
         case Formation::Cluster: return places >= 2;
     }
     return false;
+}
+
+const char* PropKindName(PropKind kind) {
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < PropKindNames.Count ? PropKindNameList[index] : "?";
 }
 
 const char* FormationName(Formation formation) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "common/StreetRules.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -24,6 +25,43 @@ enum class Formation {
     Wedge,
     /// Two staggered rows, the back row standing in the front row's gaps.
     Cluster,
+};
+
+/// The props a wave may hold, by the prefab each is made from.
+enum class PropKind {
+    /// Explodes when hooked or hit, killing what stands within its range.
+    Barrel,
+    /// A crate: flung at enemies it knocks them dead and breaks.
+    Box,
+    /// A gift box: flung harder than a crate, it kills what it strikes.
+    Gift,
+    /// Comes apart into its balls when flung, and stays.
+    SnowMan,
+    /// A wooden frame whose beams collapse together when one is flung.
+    Scaffold,
+};
+
+/// One prop of a wave. Like the riflemen it stands on the road in front of the player, in view; x is
+/// given as for an unmirrored wave (a mirrored wave flips it with its riflemen).
+struct PropDescription {
+    static constexpr const char* RequiredFields[] = {"kind", "x", "ahead"};
+    static constexpr Engine::RecordShape Record{"a prop", RequiredFields};
+    /// Props may stand nearer than riflemen (a crate in front of a row), never further.
+    static constexpr double MinAhead = StreetRules::PropMinAhead;
+    /// A barrel's range when the description gives none, and the largest it may give.
+    static constexpr double DefaultRange = 4.0;
+    static constexpr double MaxRange = 8.0;
+
+    PropKind Kind = PropKind::Barrel;
+    double X = 0;
+    double Ahead = 10;
+    /// Barrels only: the blast's radius (NaN while read: not given).
+    double Range = 0;
+    /// Whether the wave waits for this prop to die (never for a scaffold: its beams are scenery).
+    bool MustDead = false;
+    std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
 };
 
 /// One wave: who stands where and how far the player runs afterwards. Distances are in units along +z.
@@ -49,6 +87,8 @@ struct WaveDescription {
     /// A key on a zeppelin, when given: the loop it flies, as points relative to the wave's stand point
     /// (x across, y up, z ahead), at least two; it starts at the first and the loop closes back to it.
     std::vector<Engine::Vector3> Key;
+    /// Barrels, crates and the like standing among the riflemen.
+    std::vector<PropDescription> Props;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 
@@ -104,5 +144,7 @@ bool FormationFits(Formation shape, int places);
 
 /// "single", "pair", ...; the name the description uses.
 const char* FormationName(Formation formation);
+/// "barrel", "box", ...; the name the description uses.
+const char* PropKindName(PropKind kind);
 
 }  // namespace Tools::LevelGen

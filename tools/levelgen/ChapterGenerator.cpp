@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,30 @@ std::optional<std::vector<GeneratedFile>> ChapterGenerator::GenerateFromFile(con
     auto files = Generate(*chapter, options, error);
     if (!files) error = origin + ": " + error;
     return files;
+}
+
+std::optional<std::vector<GeneratedFile>> ChapterGenerator::GenerateFromFiles(
+    const std::vector<std::filesystem::path>& descriptions, const GeneratorOptions& options, std::string& error) {
+    std::vector<GeneratedFile> all;
+    std::map<std::string, std::string> madeBy;
+    for (const std::filesystem::path& description : descriptions) {
+        auto files = GenerateFromFile(description, options, error);
+        if (!files) return std::nullopt;
+        const std::string origin = description.filename().string();
+        for (GeneratedFile& file : *files) {
+            auto [at, added] = madeBy.emplace(file.FileName, origin);
+            if (!added) {
+                error = origin + ": " + file.FileName + " is also made by " + at->second;
+                return std::nullopt;
+            }
+            all.push_back(std::move(file));
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const GeneratedFile& a, const GeneratedFile& b) {
+        const auto index = [](const std::string& name) { return std::stoi(name.substr(name.find('_') + 1)); };
+        return index(a.FileName) < index(b.FileName);
+    });
+    return all;
 }
 
 std::vector<std::string> ChapterGenerator::Differences(const std::vector<GeneratedFile>& files,

@@ -29,6 +29,11 @@ public:
                                                                       const GeneratorOptions& options,
                                                                       std::string& error);
 
+    /// GenerateFromFile over several descriptions (the chapters), their files together by ascending
+    /// index; a level described in two of them is refused, naming both files.
+    static std::optional<std::vector<GeneratedFile>> GenerateFromFiles(
+        const std::vector<std::filesystem::path>& descriptions, const GeneratorOptions& options, std::string& error);
+
     /// One line per file of `files` that is missing from `folder` or differs from it ("Level_3.json:
     /// differs from what the description gives"); empty when they all match.
     static std::vector<std::string> Differences(const std::vector<GeneratedFile>& files,

@@ -48,6 +48,71 @@ std::string Number(double value) {
 
 std::string LevelWriter::LevelName(int level) { return "Level_" + std::to_string(level - 1); }
 
+const char* LevelWriter::PropPrefab(PropKind kind) {
+    switch (kind) {
+        case PropKind::Barrel: return "props/Barrel";
+        case PropKind::Box: return "props/WoodenBox";
+        case PropKind::Gift: return "props/GiftBox";
+        case PropKind::SnowMan: return "props/SnowMan";
+        case PropKind::Scaffold: return "props/WoodenScaffold";
+    }
+    return "";
+}
+
+const char* LevelWriter::PropComponent(PropKind kind) {
+    switch (kind) {
+        case PropKind::Barrel: return "Barrel";
+        case PropKind::Box: return "WoodenBox";
+        case PropKind::Gift: return "GiftBox";
+        case PropKind::SnowMan: return "SnowMan";
+        case PropKind::Scaffold: return "";
+    }
+    return "";
+}
+
+namespace {
+
+/// The props of `wave` as nodes, after checking that each keeps its distance from the riflemen and the
+/// other props; nullopt and the prop's pointer in `error` when one stands too close.
+std::optional<std::vector<Json>> PropNodes(const WaveDescription& wave, size_t waveIndex, double standZ, bool mirrored,
+                                           const std::vector<Placement>& placements, std::string& error) {
+    std::vector<Json> nodes;
+    std::vector<Spot> placed;
+    for (size_t p = 0; p < wave.Props.size(); ++p) {
+        const PropDescription& prop = wave.Props[p];
+        const Spot at{mirrored ? -prop.X : prop.X, standZ + prop.Ahead};
+        const double clearance =
+            prop.Kind == PropKind::Scaffold ? LevelWriter::ScaffoldClearance : LevelWriter::PropClearance;
+        auto tooClose = [&](const Spot& other, const std::string& what) {
+            const double distance = std::hypot(other.X - at.X, other.Z - at.Z);
+            if (distance >= clearance) return false;
+            error = prop.Pointer + ": stands " + Number(distance) + " from " + what + ", under " + Number(clearance);
+            return true;
+        };
+        for (size_t r = 0; r < placements.size(); ++r) {
+            const std::string who = "rifleman " + std::to_string(r + 1);
+            if (tooClose(placements[r].Stand, who)) return std::nullopt;
+            if (placements[r].WalksIn && tooClose(placements[r].WalkTurn, who + "'s walk")) return std::nullopt;
+        }
+        for (size_t q = 0; q < placed.size(); ++q)
+            if (tooClose(placed[q], "prop " + std::to_string(q))) return std::nullopt;
+        placed.push_back(at);
+
+        const std::string prefab = LevelWriter::PropPrefab(prop.Kind);
+        const std::string name =
+            prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" + std::to_string(p + 1);
+        Json node = {{"name", name}, {"prefab", prefab}, {"transform", {{"p", Point(at)}}}};
+        Json fields = Json::object();
+        if (prop.MustDead) fields["MustDead"] = true;
+        if (prop.Kind == PropKind::Barrel) fields["_range"] = prop.Range;
+        if (!fields.empty()) node["overrides"] = {{"components", {{LevelWriter::PropComponent(prop.Kind), fields}}}};
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+
+}  // namespace
+
 std::optional<Json> LevelWriter::Build(const LevelDescription& level, const GeneratorOptions& options,
                                        std::string& error) {
     Json components = Json::array({{{"type", "Level"}}, {{"type", "LevelGenerator"}}});
@@ -103,6 +168,9 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
                                 {"transform", {{"p", Point(placement.WalksIn ? placement.WalkStart : placement.Stand)}}},
                                 {"overrides", {{"components", {{"EnemyMan", fields}}}}}});
         }
+        auto props = PropNodes(wave, w, standZ, mirrored, *placements, error);
+        if (!props) return std::nullopt;
+        for (Json& prop : *props) children.push_back(std::move(prop));
         for (Json& walk : walks) children.push_back(std::move(walk));
         if (!wave.Key.empty()) {
             const std::string keyName = "Key_" + std::to_string(w);

@@ -18,6 +18,7 @@ struct GeneratorOptions {
 
 /// Builds "Level_<index>": a root with Level and LevelGenerator (and Level1Tutorial when asked), one
 /// "Wave_<id>" per wave holding its riflemen ("Rifleman_<wave>_<n>", instances of the rifleman prefab),
+/// its props ("<Prefab>_<wave>_<n>": "Barrel_0_1", instances of the prop prefabs),
 /// the walkers' entry paths ("Rifleman_<wave>_<n>_Walk"), a described key ("Key_<wave>" and its loop
 /// "Key_<wave>_Path", closed back to its first point) and, on every wave but the last, the
 /// "RunPath" from this wave's stand point to the next. The player stands at the origin for wave 0.
@@ -36,6 +37,16 @@ public:
     /// A wave's nearest rifleman stands at least this far beyond the previous wave's furthest, so
     /// bodies flung in one wave do not land on (and kill) the riflemen of the next before it starts.
     static constexpr double WaveSpacing = 6.0;
+    /// A prop stands at least this far from every rifleman (where he stands and where his walk starts)
+    /// and from every other prop of its wave, so no two bodies start inside each other; a scaffold's
+    /// frame, being wider, keeps ScaffoldClearance.
+    static constexpr double PropClearance = 1.2;
+    static constexpr double ScaffoldClearance = 2.2;
+
+    /// The prefab a prop kind is made from ("props/Barrel", ...) and the obstacle component on its root
+    /// (empty for a frame, whose beams carry theirs).
+    static const char* PropPrefab(PropKind kind);
+    static const char* PropComponent(PropKind kind);
 
     /// The level's node tree, or nullopt and "<level pointer>...: <what is wrong>" in `error`.
     static std::optional<nlohmann::ordered_json> Build(const LevelDescription& level, const GeneratorOptions& options,

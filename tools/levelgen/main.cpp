@@ -2,7 +2,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,9 @@
 namespace {
 
 constexpr const char* Usage = R"(Usage: grapnel_levelgen [--description FILE]... [--out DIR] [--check] [--tutorial]
-Writes one level file per level of each chapter description (default tools/levels/chapter1.json of the
-source tree, into its data/levels); --description may be given several times, and no level may be
-described in two of them. Files whose text is unchanged are left alone.
+Writes one level file per level of the chapter descriptions (each --description adds one; default
+tools/levels/chapter1.json and chapter2.json of the source tree, into its data/levels). A level may be
+described in one file only. Files whose text is unchanged are left alone.
   --check      write nothing: exit 1 when a file in DIR is missing or differs from what the description gives
   --tutorial   put the Level1Tutorial script on the level described as the tutorial
 )";
@@ -49,37 +48,28 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (descriptions.empty()) descriptions.push_back(fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels/chapter1.json");
+    if (descriptions.empty())
+        for (const char* chapter : {"chapter1.json", "chapter2.json"})
+            descriptions.push_back(fs::path(GRAPNEL_SOURCE_DIR) / "tools/levels" / chapter);
+    std::string names;
+    for (const fs::path& description : descriptions)
+        names += (names.empty() ? "" : " and ") + description.filename().string();
+
     std::string error;
-    std::vector<Tools::LevelGen::GeneratedFile> all;
-    std::set<std::string> names;
-    std::string described;
-    for (const fs::path& description : descriptions) {
-        auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFile(description, options, error);
-        if (!files) {
-            std::cerr << error << "\n";
-            return 2;
-        }
-        for (auto& file : *files) {
-            if (!names.insert(file.FileName).second) {
-                std::cerr << description.filename().string() << ": " << file.FileName
-                          << " is also written by an earlier description\n";
-                return 2;
-            }
-            all.push_back(std::move(file));
-        }
-        described += (described.empty() ? "" : ", ") + description.filename().string();
+    auto files = Tools::LevelGen::ChapterGenerator::GenerateFromFiles(descriptions, options, error);
+    if (!files) {
+        std::cerr << error << "\n";
+        return 2;
     }
-    const auto* files = &all;
     if (check) {
         const auto differences = Tools::LevelGen::ChapterGenerator::Differences(*files, out);
         for (const std::string& line : differences) std::cout << line << "\n";
         if (!differences.empty()) {
-            std::cout << differences.size() << " of " << files->size() << " level files do not match " << described
+            std::cout << differences.size() << " of " << files->size() << " level files do not match " << names
                       << "; regenerate them with `make levels REGENERATE=1`\n";
             return 1;
         }
-        std::cout << files->size() << " level files match " << described << "\n";
+        std::cout << files->size() << " level files match " << names << "\n";
         return 0;
     }
     std::vector<std::string> written;

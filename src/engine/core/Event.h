@@ -22,7 +22,9 @@ public:
     Id Subscribe(Callback callback, const Object* owner = nullptr) {
         Listener listener;
         listener.ListenerId = _nextId++;
-        listener.Function = std::move(callback);
+        // Held behind a shared pointer so that Invoke can keep a listener alive through its own call
+        // without copying the callable (a copy of a capturing lambda allocates).
+        if (callback) listener.Function = std::make_shared<Callback>(std::move(callback));
         if (owner) {
             listener.HasOwner = true;
             listener.OwnerToken = owner->Token();
@@ -46,9 +48,9 @@ public:
                 _listeners[i].Removed = true;
                 continue;
             }
-            // Copy: the callback may subscribe and reallocate the list.
-            Callback callback = _listeners[i].Function;
-            if (callback) callback(arguments...);
+            // A reference of our own: the callback may subscribe (and reallocate the list) or unsubscribe.
+            const std::shared_ptr<Callback> callback = _listeners[i].Function;
+            if (callback) (*callback)(arguments...);
         }
         if (--_depth == 0) Compact();
     }
@@ -71,7 +73,7 @@ private:
         bool HasOwner = false;
         bool Removed = false;
         std::shared_ptr<LifeToken> OwnerToken;
-        Callback Function;
+        std::shared_ptr<Callback> Function;
     };
 
     void Compact() {

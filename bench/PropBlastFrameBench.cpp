@@ -1,0 +1,183 @@
+// PropBlastFrameBench.cpp -- the second after a five-barrel chain goes off among 40 loose debris bodies,
+// frame by frame, beside a bare Bullet world stepping the same bodies, and heap allocations per frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "MallocCounter.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "levels/LevelManager.h"
+#include "obstacles/Barrel.h"
+
+#if __has_include(<btBulletDynamicsCommon.h>)
+#include "BareMirror.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Barrels = 5;
+constexpr double BarrelSpacing = 3.0;  // within each other's range of 4: one chain
+constexpr int DebrisPerBarrel = 8;     // 40 in all
+constexpr int Riflemen = 6;
+// A level id with no level file of its own, played in the second street scene.
+constexpr int BenchLevelId = 21;
+constexpr int FramesPerRound = 60;
+// The blast's first frames start particles and sounds; steady state is after them.
+constexpr int WarmFrames = 20;
+
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+/// The barrels in a row across the street, riflemen behind them, each barrel with a pile of loose
+/// crate boards on the debris layer beside it; a second wave keeps the level going.
+nlohmann::json BlastWave() {
+    using nlohmann::json;
+    json children = json::array();
+    for (int b = 0; b < Barrels; ++b) {
+        const double x = (b - (Barrels - 1) / 2.0) * BarrelSpacing;
+        children.push_back(
+            {{"prefab", "props/Barrel"}, {"name", "Barrel_" + std::to_string(b)}, {"transform", {{"p", {x, 0, 12}}}}});
+        for (int d = 0; d < DebrisPerBarrel; ++d) {
+            const double dx = x + 0.9 + 0.45 * (d % 2), dy = 0.2 + 0.42 * (d / 4), dz = 12 - 0.5 + 0.45 * ((d / 2) % 2);
+            children.push_back(
+                {{"name", "Debris_" + std::to_string(b) + "_" + std::to_string(d)},
+                 {"layer", "Explosion"},
+                 {"transform", {{"p", {dx, dy, dz}}}},
+                 {"components",
+                  json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 0.5}},
+                               {{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}},
+                               {{"type", "MeshRenderer"}, {"size", {0.4, 0.4, 0.4}}, {"color", "#C98B4B"}}})}});
+        }
+    }
+    for (int r = 0; r < Riflemen; ++r)
+        children.push_back({{"prefab", "enemies/EnemyMan"},
+                            {"name", "Rifleman_" + std::to_string(r)},
+                            {"transform", {{"p", {-5.0 + 2 * r, 0, 14}}}}});
+    json first{{"name", "Wave_0"},
+               {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
+               {"children", children}};
+    json reserve{
+        {"name", "Wave_1"},
+        {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
+        {"children",
+         json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"}, {"transform", {{"p", {0, 0, 40}}}}}})}};
+    return {{"name", "BlastWave"},
+            {"components", json::array({{{"type", "Level"}}})},
+            {"children", json::array({first, reserve})}};
+}
+
+fs::path PrepareAssets(const fs::path& root) {
+    fs::create_directories(root);
+    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
+    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
+        << BlastWave().dump(1);
+    return root / "data";
+}
+
+/// A fresh play scene with the level started and the first barrel set off: the chain has gone through.
+bool Detonate(App::Session& session, std::string& error) {
+    Engine::World& world = session.World();
+    if (!world.LoadSceneNow("NewLevels_2")) {
+        error = "the play scene did not load";
+        return false;
+    }
+    session.StepFrames(2);
+    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
+    if (!manager || !manager->CurrentLevel) {
+        error = "the play scene lacks its level";
+        return false;
+    }
+    manager->StartLevel();
+    session.StepFrames(2);
+    std::vector<Game::Obstacles::Barrel*> barrels;
+    world.ActiveScene().FindComponents(barrels);
+    if (barrels.size() != Barrels) {
+        error = "the bench level did not build its barrels";
+        return false;
+    }
+    barrels.front()->Hooked(nullptr);
+    for (const Game::Obstacles::Barrel* barrel : barrels)
+        if (!barrel->IsDead) {
+            error = "the chain stopped short";
+            return false;
+        }
+    return true;
+}
+
+void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
+    Engine::Log::SetEcho(false);
+    const fs::path root = fs::temp_directory_path() / ("grapnel-blast-bench-" + std::to_string(::getpid()));
+    App::Options options;
+    options.Headless = true;
+    options.DataDir = (root / "save").string();
+    options.AssetsDir = PrepareAssets(root).string();
+    options.Seed = 1;
+    options.Level = BenchLevelId;
+    std::string error;
+    auto session = App::Session::Start(options, error);
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        fs::remove_all(root);
+        return;
+    }
+    session->StepFrames(2);
+
+    std::vector<double> gameSamples, bareSamples;
+    long allocations = 0, countedFrames = 0;
+    size_t bodies = 0;
+    for (auto _ : state) {
+        if (!Detonate(*session, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        session->StepFrames(1);  // the debris leaves the ground under the game's own step first
+        Bench::BareMirror bare(session->World().ActiveScene());
+        bodies = bare.BodyCount();
+        for (int frame = 0; frame < FramesPerRound; ++frame) {
+            const bool counted = frame >= WarmFrames;
+            const long before = Bench::AllocationCount.load();
+            Bench::CountingAllocations = counted;
+            const auto start = Clock::now();
+            session->StepFrames(1);
+            const auto end = Clock::now();
+            Bench::CountingAllocations = false;
+            if (counted) {
+                allocations += Bench::AllocationCount.load() - before;
+                ++countedFrames;
+            }
+            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            const auto bareStart = Clock::now();
+            bare.Step();
+            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
+        }
+    }
+    const double game = Median(gameSamples);
+    const double bare = Median(bareSamples);
+    state.counters["game_frame_us"] = game;
+    state.counters["bare_step_us"] = bare;
+    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["bodies"] = static_cast<double>(bodies);
+    if (Bench::CountsAllocations() && countedFrames)
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    session.reset();
+    fs::remove_all(root);
+}
+BENCHMARK(BarrelChainFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+#endif
