@@ -1,10 +1,12 @@
 // LevelBench.cpp -- building a level from its data file, and a whole scene change.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <vector>
 
 #include "app/GameComponents.h"
 #include "app/Session.h"
@@ -79,9 +81,9 @@ void LevelParseAndBuild(benchmark::State& state) {
 }
 BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-void SceneChange(benchmark::State& state) {
+/// A session on the first play scene, for the scene-change benches; nullptr (and the bench skipped) on failure.
+std::unique_ptr<App::Session> SceneBenchSession(benchmark::State& state, const fs::path& data) {
     Engine::Log::SetEcho(false);
-    const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
     App::Options options;
     options.Headless = true;
     options.DataDir = data.string();
@@ -89,21 +91,50 @@ void SceneChange(benchmark::State& state) {
     options.Seed = 1;
     std::string error;
     auto session = App::Session::Start(options, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    session->StepFrames(2);  // into the first play scene
+    if (!session) state.SkipWithError(error.c_str());
+    else session->StepFrames(2);  // into the first play scene
+    return session;
+}
+
+/// A whole scene change into `scene` (unload the one in play, load, install, inject, awake, build its
+/// level). In play: the scene left behind has run a second of frames, as a retry or a next level finds it.
+/// Never ran: the scene left behind was loaded and replaced before its first frame, so every one of its
+/// components still waits for Start when it is unloaded.
+void SceneChange(benchmark::State& state, const std::string& scene, bool inPlay) {
+    const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
+    auto session = SceneBenchSession(state, data);
+    if (!session) return;
+    if (!session->World().LoadSceneNow(scene)) state.SkipWithError((scene + " did not load").c_str());
     for (auto _ : state) {
-        // Unload the play scene, load it again, install, inject, awake and build its level.
-        if (!session->World().LoadSceneNow("NewLevels_1")) {
-            state.SkipWithError("NewLevels_1 did not load");
+        if (inPlay) {
+            state.PauseTiming();
+            session->StepFrames(60);
+            state.ResumeTiming();
+        }
+        if (!session->World().LoadSceneNow(scene)) {
+            state.SkipWithError((scene + " did not load").c_str());
             break;
         }
     }
     session.reset();
     fs::remove_all(data);
 }
-BENCHMARK(SceneChange)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+/// One pair of scene-change benches for every shipped scene but the boot scene.
+const bool SceneChangesRegistered = [] {
+    std::vector<std::string> scenes;
+    for (const auto& entry : fs::directory_iterator(fs::path(GRAPNEL_SOURCE_DATA_DIR) / "scenes"))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "Boot") scenes.push_back(entry.path().stem());
+    std::sort(scenes.begin(), scenes.end());
+    for (bool inPlay : {true, false}) {
+        for (const std::string& scene : scenes) {
+            const std::string name = std::string(inPlay ? "SceneChangeInPlay/" : "SceneChangeNeverRan/") + scene;
+            benchmark::RegisterBenchmark(name.c_str(), [scene, inPlay](benchmark::State& state) {
+                SceneChange(state, scene, inPlay);
+            })->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(4)->ReportAggregatesOnly(true);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
