@@ -391,12 +391,14 @@ void PhysicsWorld::ApplyBodyProperties(BodyEntry& body) {
         native.setGravity(btVector3(0, 0, 0));
     }
 
-    // Continuous collision for anything that moves more than half its thickness in a step.
+    // Continuous collision only for fast bodies: one that moves more than half its thickness in a step
+    // and faster than MinContinuousSpeed. Slower ones (a limb of a falling body) cannot pass through
+    // anything in one step, and their sweeps were most of what a crowd of falling bodies cost.
     btVector3 low, high;
     native.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
     const btVector3 half = (high - low) * 0.5f;
     const float thickness = native.getCollisionShape() == &body.Empty ? 0 : half[half.minAxis()];
-    native.setCcdMotionThreshold(thickness);
+    native.setCcdMotionThreshold(thickness > 0 ? Mathf::Max(thickness, MinContinuousSpeed * _dampingStep) : 0);
     native.setCcdSweptSphereRadius(thickness * 0.8f);
 }
 

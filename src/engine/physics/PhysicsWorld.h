@@ -40,6 +40,9 @@ struct JointEntry;
 /// Components register themselves (Rigidbody, Collider, CharacterJoint); nothing here is owned by the game.
 class PhysicsWorld final : public WorldSystem {
 public:
+    /// m/s: bodies slower than this are moved by discrete steps only (no continuous collision sweep).
+    static constexpr float MinContinuousSpeed = 10.0f;
+
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
