@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchTable.h"
 #include "app/GameComponents.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
@@ -79,7 +80,12 @@ void LevelParseAndBuild(benchmark::State& state) {
     }
     fs::remove_all(root);
 }
-BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(LevelParseAndBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Bench::Smallest)
+    ->ComputeStatistics("max", Bench::Largest)
+    ->ReportAggregatesOnly(true);
 
 /// A session on the first play scene, for the scene-change benches; nullptr (and the bench skipped) on failure.
 std::unique_ptr<App::Session> SceneBenchSession(benchmark::State& state, const fs::path& data) {
@@ -131,7 +137,13 @@ const bool SceneChangesRegistered = [] {
             const std::string name = std::string(inPlay ? "SceneChangeInPlay/" : "SceneChangeNeverRan/") + scene;
             benchmark::RegisterBenchmark(name.c_str(), [scene, inPlay](benchmark::State& state) {
                 SceneChange(state, scene, inPlay);
-            })->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(4)->ReportAggregatesOnly(true);
+            })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->Iterations(4)
+                ->ComputeStatistics("min", Bench::Smallest)
+                ->ComputeStatistics("max", Bench::Largest)
+                ->ReportAggregatesOnly(true);
         }
     }
     return true;
