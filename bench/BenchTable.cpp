@@ -91,7 +91,8 @@ void Print(const std::vector<Row>& rows) {
     cells.push_back({"figure", "goal", "measured median [min-max]", "verdict"});
     for (const Row& row : rows) {
         std::string goal = "-";
-        if (row.Goal == Direction::AtMost) goal = row.Target == 0 ? "0" : "<= " + Number(row.Target, row.Decimals) + row.Unit;
+        if (row.Goal == Direction::AtMost)
+            goal = row.Target == 0 ? "0" : "<= " + Number(row.Target, row.Decimals) + row.Unit;
         if (row.Goal == Direction::AtLeast) goal = ">= " + Number(row.Target, row.Decimals) + row.Unit;
         std::string measured = row.Value.Missing;
         std::string verdict = "not measured";
@@ -141,7 +142,8 @@ Measured FromTime(const std::map<std::string, Result>& results, const std::strin
 }
 
 /// A counter; its spread from "<counter>_min" and "<counter>_max" when the bench reports them.
-Measured FromCounter(const std::map<std::string, Result>& results, const std::string& prefix, const std::string& counter) {
+Measured FromCounter(const std::map<std::string, Result>& results, const std::string& prefix,
+                     const std::string& counter) {
     Measured measured;
     const Result* result = Find(results, prefix);
     if (!result) {
@@ -243,15 +245,16 @@ void BotRows(std::vector<Row>& rows) {
     for (int i = 0; i < ProcessRepetitions; ++i) {
         const fs::path data = fs::temp_directory_path() / ("grapnel-bench-bot-" + std::to_string(::getpid()));
         fs::remove_all(data);
-        const ProcessRun run = RunGame(
-            {"--headless", "--bot", "--levels", "1-" + std::to_string(levels), "--data-dir", data.string(), "--seed", "1"}, {},
-            0);
+        const ProcessRun run = RunGame({"--headless", "--bot", "--levels", "1-" + std::to_string(levels), "--data-dir",
+                                        data.string(), "--seed", "1"},
+                                       {}, 0);
         fs::remove_all(data);
         std::smatch match;
         if (run.ExitCode == 0 && std::regex_search(run.Output, match, speed)) speeds.push_back(std::stod(match[1]));
         if (run.ExitCode == 0) memory.push_back(run.PeakMiB);
     }
-    rows.push_back({"bot speed-up, levels 1-" + std::to_string(levels), Direction::AtLeast, 300, "x", FromSamples(speeds), 0});
+    rows.push_back(
+        {"bot speed-up, levels 1-" + std::to_string(levels), Direction::AtLeast, 300, "x", FromSamples(speeds), 0});
     rows.push_back({"peak RSS, headless bot run", Direction::None, 0, " MiB", FromSamples(memory), 1});
 }
 
@@ -279,7 +282,8 @@ void WindowRows(std::vector<Row>& rows) {
         memory.push_back(run.PeakMiB);
     }
     fs::remove(script);
-    Measured median = FromSamples(medians), p90 = FromSamples(p90s), first = FromSamples(firsts), peak = FromSamples(memory);
+    Measured median = FromSamples(medians), p90 = FromSamples(p90s), first = FromSamples(firsts),
+             peak = FromSamples(memory);
     if (medians.empty()) median.Missing = p90.Missing = first.Missing = peak.Missing = "the window did not run";
     rows.push_back({"start-up to the first window frame", Direction::None, 0, " ms", first, 0});
     rows.push_back({"window frame median, level 12, 540x960, two cores", Direction::AtMost, 8, " ms", median, 2});
@@ -293,8 +297,8 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
     std::vector<Row> rows;
     const char* frame = "HookLoopFrameVersusBarePhysics/";
     for (const char* riflemen : {"10", "20", "40"})
-        rows.push_back({std::string("busy-wave frame vs bare Bullet, ") + riflemen + " riflemen", Direction::AtMost, 1.5,
-                        "x", FromCounter(results, std::string(frame) + "riflemen" + riflemen, "ratio"), 2});
+        rows.push_back({std::string("busy-wave frame vs bare Bullet, ") + riflemen + " riflemen", Direction::AtMost,
+                        1.5, "x", FromCounter(results, std::string(frame) + "riflemen" + riflemen, "ratio"), 2});
     rows.push_back({"shipped level 12 staged the same way vs bare Bullet", Direction::AtMost, 1.5, "x",
                     FromCounter(results, std::string(frame) + "shippedLevel12", "ratio"), 2});
     rows.push_back({"heap allocations per frame, busy wave", Direction::AtMost, 0, "",
@@ -306,13 +310,15 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
     for (const char* kind : {"SceneChangeInPlay/", "SceneChangeNeverRan/"})
         for (const auto& [name, result] : results)
             if (name.rfind(kind, 0) == 0) {
-                const std::string scene = name.substr(std::string(kind).size(), name.find('/', std::string(kind).size()) -
-                                                                                     std::string(kind).size());
-                const std::string what = kind == std::string("SceneChangeInPlay/") ? "scene change in play, "
-                                                                                    : "scene change, one that never ran, ";
+                const std::string scene = name.substr(
+                    std::string(kind).size(), name.find('/', std::string(kind).size()) - std::string(kind).size());
+                const std::string what = kind == std::string("SceneChangeInPlay/")
+                                             ? "scene change in play, "
+                                             : "scene change, one that never ran, ";
                 rows.push_back({what + scene, Direction::AtMost, 10, " ms", FromTime(results, name), 2});
             }
-    rows.push_back({"level build (parse and instantiate)", Direction::None, 0, " ms", FromTime(results, "LevelParseAndBuild"), 2});
+    rows.push_back(
+        {"level build (parse and instantiate)", Direction::None, 0, " ms", FromTime(results, "LevelParseAndBuild"), 2});
     rows.push_back({"start-up to the first play frame, headless", Direction::None, 0, " ms",
                     FromTime(results, "StartupToFirstPlayFrame"), 1});
     if (external) {

@@ -62,8 +62,7 @@ nlohmann::json BusyWave(int riflemenCount) {
     };
     json riflemen = json::array();
     for (int i = 0; i < riflemenCount; ++i)
-        riflemen.push_back(
-            rifleman("Rifleman_" + std::to_string(i), -4.5 + i % 10, 10.0 + 2 * (i % 2) + 4 * (i / 10)));
+        riflemen.push_back(rifleman("Rifleman_" + std::to_string(i), -4.5 + i % 10, 10.0 + 2 * (i % 2) + 4 * (i / 10)));
     json firstWave{{"name", "Wave_0"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
                    {"children", riflemen}};
     json reserveWave{{"name", "Wave_1"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
@@ -108,7 +107,8 @@ bool StageTheWave(App::Session& session, const std::string& scene, std::string& 
     session.StepFrames(2);
     std::vector<Game::Enemy::EnemyMan*> riflemen;
     world.ActiveScene().FindComponents(riflemen);
-    const int hooksOut = std::min(HooksOut, Game::Hook::HookBehaviour::RopeCountForLevel(Helpers::BNUtils::GetLevelId()));
+    const int hooksOut =
+        std::min(HooksOut, Game::Hook::HookBehaviour::RopeCountForLevel(Helpers::BNUtils::GetLevelId()));
     // A small first wave (the shipped ones have four or five) gives what it has left to the falling.
     const int falling = std::min<int>(RagdollsFalling, static_cast<int>(riflemen.size()) - hooksOut);
     if (falling < 1) {

@@ -1,11 +1,11 @@
 // LevelBench.cpp -- building a level from its data file, and a whole scene change.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 #include <vector>
 
 #include "BenchTable.h"
@@ -135,9 +135,8 @@ const bool SceneChangesRegistered = [] {
     for (bool inPlay : {true, false}) {
         for (const std::string& scene : scenes) {
             const std::string name = std::string(inPlay ? "SceneChangeInPlay/" : "SceneChangeNeverRan/") + scene;
-            benchmark::RegisterBenchmark(name.c_str(), [scene, inPlay](benchmark::State& state) {
-                SceneChange(state, scene, inPlay);
-            })
+            benchmark::RegisterBenchmark(
+                name.c_str(), [scene, inPlay](benchmark::State& state) { SceneChange(state, scene, inPlay); })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
                 ->Iterations(4)

@@ -3,10 +3,10 @@
 // and wave starts (analytics, log lines).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "MallocCounter.h"
 #include "app/Session.h"

@@ -50,8 +50,9 @@ TEST(EventTest, InvokingAllocatesNothingWhateverTheCallbacksCapture) {
     long sum = 0;
     Owner owner;
     for (int i = 0; i < 4; ++i)
-        event.Subscribe([big, &sum](const std::string& text) { sum += static_cast<long>(big[0]) + static_cast<long>(text.size()); },
-                        &owner);
+        event.Subscribe(
+            [big, &sum](const std::string& text) { sum += static_cast<long>(big[0]) + static_cast<long>(text.size()); },
+            &owner);
     const std::string text = "a text longer than the short-string buffer";
     event.Invoke(text);
     const long long before = Testing::AllocationCount.load();
