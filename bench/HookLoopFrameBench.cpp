@@ -1,5 +1,6 @@
-// HookLoopFrameBench.cpp -- one game frame of a busy wave (ten riflemen, three hooks out, three ragdolls
-// falling) beside a bare Bullet world stepping the same bodies, and heap allocations per game frame.
+// HookLoopFrameBench.cpp -- one game frame of a busy wave (10, 20 or 40 riflemen, three hooks out, three
+// ragdolls falling; and the shipped busiest level staged the same way with its two ropes) beside a bare
+// Bullet world stepping the same bodies, and heap allocations per game frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "hook/HookController.h"
 #include "levels/LevelManager.h"
 #include "obstacles/EnemyMan.h"
+#include "startup/BNUtils.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
 #include <btBulletDynamicsCommon.h>
@@ -37,11 +39,12 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Riflemen = 10;
 constexpr int HooksOut = 3;
 constexpr int RagdollsFalling = 3;
 // The third rope opens at this level id.
 constexpr int BenchLevelId = 15;
+// The busiest shipped level.
+constexpr int BusiestLevelId = 12;
 constexpr int FramesPerRound = 60;  // the falling second after the deaths
 
 double Median(std::vector<double> samples) {
@@ -50,15 +53,16 @@ double Median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
-/// One wave of ten riflemen in two ranks, and a second wave so the level cannot end during the run.
-nlohmann::json BusyWave() {
+/// One wave of `riflemen` in ranks of ten (alternate ones a step back), and a second wave so the level
+/// cannot end during the run.
+nlohmann::json BusyWave(int riflemenCount) {
     using nlohmann::json;
     auto rifleman = [](const std::string& name, double x, double z) {
         return json{{"prefab", "enemies/EnemyMan"}, {"name", name}, {"transform", {{"p", {x, 0, z}}}}};
     };
     json riflemen = json::array();
-    for (int i = 0; i < Riflemen; ++i)
-        riflemen.push_back(rifleman("Rifleman_" + std::to_string(i), -4.5 + i, 10.0 + 2 * (i % 2)));
+    for (int i = 0; i < riflemenCount; ++i)
+        riflemen.push_back(rifleman("Rifleman_" + std::to_string(i), -4.5 + i % 10, 10.0 + 2 * (i % 2) + 4 * (i / 10)));
     json firstWave{{"name", "Wave_0"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
                    {"children", riflemen}};
     json reserveWave{{"name", "Wave_1"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
@@ -69,10 +73,11 @@ nlohmann::json BusyWave() {
 }
 
 /// The game's data with the busy wave as the bench level.
-fs::path PrepareAssets(const fs::path& root) {
+fs::path PrepareAssets(const fs::path& root, int riflemen) {
     fs::create_directories(root);
     fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json")) << BusyWave().dump(1);
+    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
+        << BusyWave(riflemen).dump(1);
     return root / "data";
 }
 
@@ -81,11 +86,12 @@ Engine::Vector3 AimPoint(const Engine::Node& node) {
     return node.Position();
 }
 
-/// Loads the play scene afresh and brings it to the measured moment: level started, three riflemen on
-/// hooks, three others just killed. False with a message when the scene is not what the bench needs.
-bool StageTheWave(App::Session& session, std::string& error) {
+/// Loads the play scene afresh and brings it to the measured moment: level started, a rifleman on every
+/// hook (three, or what the level has), three others just killed. False with a message when the scene
+/// is not what the bench needs.
+bool StageTheWave(App::Session& session, const std::string& scene, std::string& error) {
     Engine::World& world = session.World();
-    if (!world.LoadSceneNow("NewLevels_2")) {
+    if (!world.LoadSceneNow(scene)) {
         error = "the play scene did not load";
         return false;
     }
@@ -101,11 +107,15 @@ bool StageTheWave(App::Session& session, std::string& error) {
     session.StepFrames(2);
     std::vector<Game::Enemy::EnemyMan*> riflemen;
     world.ActiveScene().FindComponents(riflemen);
-    if (riflemen.size() < Riflemen) {
-        error = "the bench level did not build its riflemen";
+    const int hooksOut =
+        std::min(HooksOut, Game::Hook::HookBehaviour::RopeCountForLevel(Helpers::BNUtils::GetLevelId()));
+    // A small first wave (the shipped ones have four or five) gives what it has left to the falling.
+    const int falling = std::min<int>(RagdollsFalling, static_cast<int>(riflemen.size()) - hooksOut);
+    if (falling < 1) {
+        error = "the level's first wave has too few riflemen";
         return false;
     }
-    for (int i = 0; i < HooksOut; ++i) {
+    for (int i = 0; i < hooksOut; ++i) {
         const Engine::Vector3 screen = camera->WorldToScreenPoint(AimPoint(riflemen[i]->GetNode()));
         hooks->HandleTap(screen, screen);
         session.StepFrames(1);
@@ -113,25 +123,26 @@ bool StageTheWave(App::Session& session, std::string& error) {
     session.StepFrames(30);  // the hooks arrive and take hold
     int holding = 0;
     for (const Game::Hook::Hook* hook : hooks->GetHookBehaviour()->Hooks()) holding += hook->HookedObstacle != nullptr;
-    if (holding != HooksOut) {
+    if (holding != hooksOut) {
         error = "only " + std::to_string(holding) + " hooks took hold";
         return false;
     }
-    for (int i = HooksOut; i < HooksOut + RagdollsFalling; ++i) riflemen[i]->Dead();
+    for (int i = hooksOut; i < hooksOut + falling; ++i) riflemen[i]->Dead();
     session.StepFrames(1);
     return true;
 }
 
 /// Rounds of the staged wave, game and bare world interleaved so both see the same machine load.
-void HookLoopFrameVersusBarePhysics(benchmark::State& state) {
+/// `riflemen` > 0: the synthetic wave of that many; 0: the shipped busiest level.
+void HookLoopFrameVersusBarePhysics(benchmark::State& state, int riflemen) {
     Engine::Log::SetEcho(false);
     const fs::path root = fs::temp_directory_path() / ("grapnel-frame-bench-" + std::to_string(::getpid()));
     App::Options options;
     options.Headless = true;
     options.DataDir = (root / "save").string();
-    options.AssetsDir = PrepareAssets(root).string();
+    options.AssetsDir = riflemen > 0 ? PrepareAssets(root, riflemen).string() : std::string(GRAPNEL_SOURCE_DATA_DIR);
     options.Seed = 1;
-    options.Level = BenchLevelId;
+    options.Level = riflemen > 0 ? BenchLevelId : BusiestLevelId;
     std::string error;
     auto session = App::Session::Start(options, error);
     if (!session) {
@@ -140,17 +151,19 @@ void HookLoopFrameVersusBarePhysics(benchmark::State& state) {
         return;
     }
     session->StepFrames(2);
+    const std::string scene = session->World().ActiveScene().Name();
 
-    std::vector<double> gameSamples, bareSamples;
+    std::vector<double> gameSamples, bareSamples, roundRatios;
     long allocations = 0, countedFrames = 0;
     size_t bodies = 0;
     for (auto _ : state) {
-        if (!StageTheWave(*session, error)) {
+        if (!StageTheWave(*session, scene, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         Bench::BareMirror bare(session->World().ActiveScene());
         bodies = bare.BodyCount();
+        std::vector<double> roundGame, roundBare;
         for (int frame = 0; frame < FramesPerRound; ++frame) {
             // The first frames after the deaths start particles and sounds and end the hooks' combo count;
             // steady state is after them.
@@ -165,24 +178,35 @@ void HookLoopFrameVersusBarePhysics(benchmark::State& state) {
                 allocations += Bench::AllocationCount.load() - before;
                 ++countedFrames;
             }
-            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            roundGame.push_back(std::chrono::duration<double, std::micro>(end - start).count());
             const auto bareStart = Clock::now();
             bare.Step();
-            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
+            roundBare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
         }
+        const double roundBareMedian = Median(roundBare);
+        if (roundBareMedian > 0) roundRatios.push_back(Median(roundGame) / roundBareMedian);
+        gameSamples.insert(gameSamples.end(), roundGame.begin(), roundGame.end());
+        bareSamples.insert(bareSamples.end(), roundBare.begin(), roundBare.end());
     }
     const double game = Median(gameSamples);
     const double bare = Median(bareSamples);
     state.counters["game_frame_us"] = game;
     state.counters["bare_step_us"] = bare;
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    if (!roundRatios.empty()) {
+        state.counters["ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
+        state.counters["ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
+    }
     state.counters["bodies"] = static_cast<double>(bodies);
     if (Bench::CountsAllocations() && countedFrames)
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
     session.reset();
     fs::remove_all(root);
 }
-BENCHMARK(HookLoopFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(HookLoopFrameVersusBarePhysics, riflemen10, 10)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(HookLoopFrameVersusBarePhysics, riflemen20, 20)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(HookLoopFrameVersusBarePhysics, riflemen40, 40)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(HookLoopFrameVersusBarePhysics, shippedLevel12, 0)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

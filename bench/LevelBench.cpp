@@ -1,11 +1,14 @@
 // LevelBench.cpp -- building a level from its data file, and a whole scene change.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
+#include <vector>
 
+#include "BenchTable.h"
 #include "app/GameComponents.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
@@ -77,14 +80,17 @@ void LevelParseAndBuild(benchmark::State& state) {
     }
     fs::remove_all(root);
 }
-BENCHMARK(LevelParseAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(LevelParseAndBuild)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Bench::Smallest)
+    ->ComputeStatistics("max", Bench::Largest)
+    ->ReportAggregatesOnly(true);
 
-/// A scene change into the play scene of `levelId` (its level built), `state.range(0)` being the level id:
-/// 1 is a small level, 12 an ordinary one of three full waves, 19 a market level of three waves and its shop.
-void SceneChange(benchmark::State& state) {
+/// A session on the play scene of `levelId`, for the scene-change benches; nullptr (and the bench skipped) on
+/// failure.
+std::unique_ptr<App::Session> SceneBenchSession(benchmark::State& state, const fs::path& data, int levelId = 1) {
     Engine::Log::SetEcho(false);
-    const int levelId = static_cast<int>(state.range(0));
-    const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
     App::Options options;
     options.Headless = true;
     options.DataDir = data.string();
@@ -93,28 +99,85 @@ void SceneChange(benchmark::State& state) {
     options.Level = levelId;
     std::string error;
     auto session = App::Session::Start(options, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    session->StepFrames(2);  // into the first play scene
-    const std::string scene = session->World().ActiveScene().Name();
+    if (!session) state.SkipWithError(error.c_str());
+    else session->StepFrames(2);  // into the first play scene
+    return session;
+}
+
+/// A whole scene change into `scene` (unload the one in play, load, install, inject, awake, build its
+/// level). In play: the scene left behind has run a second of frames, as a retry or a next level finds it.
+/// Never ran: the scene left behind was loaded and replaced before its first frame, so every one of its
+/// components still waits for Start when it is unloaded.
+void SceneChange(benchmark::State& state, const std::string& scene, bool inPlay) {
+    const fs::path data = fs::temp_directory_path() / ("grapnel-scene-bench-" + std::to_string(::getpid()));
+    auto session = SceneBenchSession(state, data);
+    if (!session) return;
+    if (!session->World().LoadSceneNow(scene)) state.SkipWithError((scene + " did not load").c_str());
     for (auto _ : state) {
-        // Unload the play scene, load it again, install, inject, awake and build its level.
+        if (inPlay) {
+            state.PauseTiming();
+            session->StepFrames(60);
+            state.ResumeTiming();
+        }
         if (!session->World().LoadSceneNow(scene)) {
-            state.SkipWithError("the play scene did not load");
+            state.SkipWithError((scene + " did not load").c_str());
             break;
         }
     }
     session.reset();
     fs::remove_all(data);
 }
-BENCHMARK(SceneChange)
+
+/// One pair of scene-change benches for every shipped scene but the boot scene.
+const bool SceneChangesRegistered = [] {
+    std::vector<std::string> scenes;
+    for (const auto& entry : fs::directory_iterator(fs::path(GRAPNEL_SOURCE_DATA_DIR) / "scenes"))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "Boot") scenes.push_back(entry.path().stem());
+    std::sort(scenes.begin(), scenes.end());
+    for (bool inPlay : {true, false}) {
+        for (const std::string& scene : scenes) {
+            const std::string name = std::string(inPlay ? "SceneChangeInPlay/" : "SceneChangeNeverRan/") + scene;
+            benchmark::RegisterBenchmark(
+                name.c_str(), [scene, inPlay](benchmark::State& state) { SceneChange(state, scene, inPlay); })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->Iterations(4)
+                ->ComputeStatistics("min", Bench::Smallest)
+                ->ComputeStatistics("max", Bench::Largest)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+    return true;
+}();
+
+/// A scene change into the play scene of a level, its level built, `state.range(0)` being the level id:
+/// 1 is a small level, 12 an ordinary one of four full waves, 19 a market level of three waves and its shop.
+void SceneChangeIntoLevel(benchmark::State& state) {
+    const fs::path data = fs::temp_directory_path() / ("grapnel-level-scene-bench-" + std::to_string(::getpid()));
+    auto session = SceneBenchSession(state, data, static_cast<int>(state.range(0)));
+    if (!session) return;
+    const std::string scene = session->World().ActiveScene().Name();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session->StepFrames(60);
+        state.ResumeTiming();
+        if (!session->World().LoadSceneNow(scene)) {
+            state.SkipWithError((scene + " did not load").c_str());
+            break;
+        }
+    }
+    session.reset();
+    fs::remove_all(data);
+}
+BENCHMARK(SceneChangeIntoLevel)
     ->Arg(1)
     ->Arg(12)
     ->Arg(19)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(10)
+    ->Repetitions(5)
+    ->Iterations(4)
+    ->ComputeStatistics("min", Bench::Smallest)
+    ->ComputeStatistics("max", Bench::Largest)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

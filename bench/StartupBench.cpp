@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "BenchTable.h"
+
 #include "../tests/acceptance/GameProcess.h"
 #include "../tests/acceptance/TempFolder.h"
 
@@ -30,6 +32,8 @@ BENCHMARK(StartupToFirstPlayFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(20)
+    ->ComputeStatistics("min", Bench::Smallest)
+    ->ComputeStatistics("max", Bench::Largest)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -289,10 +289,10 @@ void WindowRun::ReportTiming() const {
     const Engine::RenderStats& stats = _renderer->LastStats();
     char text[320];
     std::snprintf(text, sizeof(text),
-                  "window: %zu frames, median frame %.2f ms, first frame %.0f ms and first frame with meshes %.0f ms "
-                  "after start, last frame %d draw calls for %zu meshes (%zu triangles)",
-                  _framesTimed, sorted[count / 2], _firstFrameMilliseconds, _firstMeshFrameMilliseconds, stats.DrawCalls,
-                  stats.Items, stats.Triangles);
+                  "window: %zu frames, median frame %.2f ms, p90 %.2f ms, first frame %.0f ms and first frame with "
+                  "meshes %.0f ms after start, last frame %d draw calls for %zu meshes (%zu triangles)",
+                  _framesTimed, sorted[count / 2], sorted[count * 9 / 10], _firstFrameMilliseconds,
+                  _firstMeshFrameMilliseconds, stats.DrawCalls, stats.Items, stats.Triangles);
     Engine::Log::Info(text);
 }
 

@@ -18,8 +18,9 @@ std::string BNUtils::ConvertLevelId(int levelId) {
 }
 
 void BNUtils::WriteLine(const std::string& typeName, std::string_view message, const Engine::Object*) {
-    std::string line;
-    line.reserve(typeName.size() + 4 + message.size());
+    // One buffer for every line: a log line of an event costs no allocation once it has grown.
+    thread_local std::string line;
+    line.clear();
     line += typeName;
     line += " => ";
     line += message;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterJoint.h"
@@ -117,6 +118,7 @@ void RagdollRig::SetDrive(RagdollDrive drive) {
     if (IsDynamic(drive) && !IsDynamic(old)) MakeDynamic();
     if (!IsDynamic(drive) && IsDynamic(old)) MakeKinematic();
     if (drive == RagdollDrive::Limp) {
+        _settledSeconds = _limpSeconds = 0;
         TakeRootBody();
         if (Rigidbody* pelvis = RootBone()) _rootOffset = _root->Position() - pelvis->GetNode().Position();
     }
@@ -214,6 +216,32 @@ void RagdollRig::MatchNodesToBodies() {
         if (Rigidbody* body = bone.Body.Get()) _physics->AcceptNodePose(*body);
 }
 
+void RagdollRig::SleepWhenSettled(float fixedSeconds) {
+    // A limp body left to itself rocks and twitches its hands and feet for as long as it lies there,
+    // which keeps every bone and joint of it in the solver; once it has come to rest it sleeps, and
+    // whatever strikes or pushes it wakes it again.
+    _limpSeconds += fixedSeconds;
+    const bool late = _limpSeconds >= LateSettleAfter;
+    const float speed = late ? LateSettleSpeed : SettleSpeed;
+    bool awake = false, moving = false;
+    for (const BoneState& bone : _bones) {
+        Rigidbody* body = bone.Body.Get();
+        if (!body || body->IsKinematic() || body->IsSleeping()) continue;
+        awake = true;
+        moving = moving || body->Velocity().SqrMagnitude() > speed * speed ||
+                 (!late && body->AngularVelocity().SqrMagnitude() > SettleSpin * SettleSpin);
+    }
+    if (!awake || moving) {
+        _settledSeconds = 0;
+        return;
+    }
+    _settledSeconds += fixedSeconds;
+    if (_settledSeconds < SettleSeconds) return;
+    _settledSeconds = 0;
+    for (const BoneState& bone : _bones)
+        if (Rigidbody* body = bone.Body.Get()) body->Sleep();
+}
+
 void RagdollRig::OnBeforePhysicsStep(float fixedSeconds) {
     if (_drive != RagdollDrive::Muscled) return;
     for (const BoneState& bone : _bones) {
@@ -235,8 +263,9 @@ void RagdollRig::OnBeforePhysicsStep(float fixedSeconds) {
     }
 }
 
-void RagdollRig::OnAfterPhysicsStep(float) {
+void RagdollRig::OnAfterPhysicsStep(float fixedSeconds) {
     if (_drive != RagdollDrive::Limp) return;
+    SleepWhenSettled(fixedSeconds);
     const Rigidbody* pelvis = RootBone();
     if (!pelvis) return;
     const Vector3 target = pelvis->GetNode().Position() + _rootOffset;

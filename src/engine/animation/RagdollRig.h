@@ -45,9 +45,20 @@ enum class RagdollDrive {
 /// Limp, the character root's own Rigidbody is kept kinematic (it is given back as it was on the way
 /// to Animated), and after every physics step the character root moves with the pelvis, keeping the
 /// offset it had when the body went limp, while the bones keep their world poses. The animator paused
-/// by Held and Limp is the one on the rig node. Nothing here allocates after Build.
+/// by Held and Limp is the one on the rig node. A limp body at rest sleeps (see SettleSeconds). Nothing
+/// here allocates after Build.
 class RagdollRig final : public PhysicsStepListener {
 public:
+    /// A limp body sleeps once every bone has stayed under SettleSpeed (m/s) and SettleSpin (rad/s)
+    /// for SettleSeconds of physics time. From LateSettleAfter seconds after it went limp, bones under
+    /// LateSettleSpeed are enough, however they spin: the body only rocks and twitches by then, while
+    /// one still falling is left to land. A hit, a push or a new contact with a moving body wakes it.
+    static constexpr float SettleSpeed = 0.5f;
+    static constexpr float SettleSpin = 8.0f;
+    static constexpr float SettleSeconds = 0.2f;
+    static constexpr float LateSettleAfter = 1.5f;
+    static constexpr float LateSettleSpeed = 5.0f;
+
     RagdollRig() = default;
     ~RagdollRig() override;
     RagdollRig(const RagdollRig&) = delete;
@@ -114,6 +125,8 @@ private:
     void PauseAnimator(bool paused);
     /// Puts every bone node where its body is, without that reading as a move.
     void MatchNodesToBodies();
+    /// Limp only: counts the time the bones have been at rest and puts them to sleep.
+    void SleepWhenSettled(float fixedSeconds);
 
     Node* _rig = nullptr;
     Node* _root = nullptr;  // the character root
@@ -123,6 +136,8 @@ private:
     int _rootBone = -1;
     RagdollDrive _drive = RagdollDrive::Off;
     float _muscleStrength = 0.5f;
+    float _settledSeconds = 0;
+    float _limpSeconds = 0;
     Vector3 _rootOffset;  // character root minus pelvis, from when the body went limp
     Weak<Rigidbody> _rootBody;
     bool _rootBodyTaken = false;

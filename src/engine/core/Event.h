@@ -20,22 +20,20 @@ public:
     using Callback = std::function<void(Args...)>;
 
     Id Subscribe(Callback callback, const Object* owner = nullptr) {
-        Listener listener;
-        listener.ListenerId = _nextId++;
-        // Held behind a shared pointer so that Invoke can keep a listener alive through its own call
-        // without copying the callable (a copy of a capturing lambda allocates).
-        if (callback) listener.Function = std::make_shared<Callback>(std::move(callback));
+        auto listener = std::make_unique<Listener>();
+        listener->ListenerId = _nextId++;
+        listener->Function = std::move(callback);
         if (owner) {
-            listener.HasOwner = true;
-            listener.OwnerToken = owner->Token();
+            listener->HasOwner = true;
+            listener->OwnerToken = owner->Token();
         }
         _listeners.push_back(std::move(listener));
-        return _listeners.back().ListenerId;
+        return _listeners.back()->ListenerId;
     }
 
     void Unsubscribe(Id id) {
-        for (Listener& listener : _listeners)
-            if (listener.ListenerId == id) listener.Removed = true;
+        for (const auto& listener : _listeners)
+            if (listener->ListenerId == id) listener->Removed = true;
         if (_depth == 0) Compact();
     }
 
@@ -43,27 +41,29 @@ public:
         ++_depth;
         const size_t count = _listeners.size();
         for (size_t i = 0; i < count; ++i) {
-            if (_listeners[i].Removed) continue;
-            if (_listeners[i].HasOwner && !_listeners[i].OwnerToken->Alive) {
-                _listeners[i].Removed = true;
+            // Each listener lives apart from the list: a callback that subscribes may grow the list, and
+            // one that unsubscribes only marks its entry, so the one running stays where it is without
+            // a copy of its function (which would allocate for every call with a large capture).
+            Listener& listener = *_listeners[i];
+            if (listener.Removed) continue;
+            if (listener.HasOwner && !listener.OwnerToken->Alive) {
+                listener.Removed = true;
                 continue;
             }
-            // A reference of our own: the callback may subscribe (and reallocate the list) or unsubscribe.
-            const std::shared_ptr<Callback> callback = _listeners[i].Function;
-            if (callback) (*callback)(arguments...);
+            if (listener.Function) listener.Function(arguments...);
         }
         if (--_depth == 0) Compact();
     }
 
     void Clear() {
-        for (Listener& listener : _listeners) listener.Removed = true;
+        for (const auto& listener : _listeners) listener->Removed = true;
         if (_depth == 0) Compact();
     }
 
     size_t Count() const {
         size_t count = 0;
-        for (const Listener& listener : _listeners)
-            if (!listener.Removed && (!listener.HasOwner || listener.OwnerToken->Alive)) ++count;
+        for (const auto& listener : _listeners)
+            if (!listener->Removed && (!listener->HasOwner || listener->OwnerToken->Alive)) ++count;
         return count;
     }
 
@@ -73,14 +73,14 @@ private:
         bool HasOwner = false;
         bool Removed = false;
         std::shared_ptr<LifeToken> OwnerToken;
-        std::shared_ptr<Callback> Function;
+        Callback Function;
     };
 
     void Compact() {
-        std::erase_if(_listeners, [](const Listener& l) { return l.Removed; });
+        std::erase_if(_listeners, [](const std::unique_ptr<Listener>& l) { return l->Removed; });
     }
 
-    std::vector<Listener> _listeners;
+    std::vector<std::unique_ptr<Listener>> _listeners;
     Id _nextId = 1;
     int _depth = 0;
 };

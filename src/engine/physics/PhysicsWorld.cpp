@@ -391,12 +391,14 @@ void PhysicsWorld::ApplyBodyProperties(BodyEntry& body) {
         native.setGravity(btVector3(0, 0, 0));
     }
 
-    // Continuous collision for anything that moves more than half its thickness in a step.
+    // Continuous collision only for fast bodies: one that moves more than half its thickness in a step
+    // and faster than MinContinuousSpeed. Slower ones (a limb of a falling body) cannot pass through
+    // anything in one step, and their sweeps were most of what a crowd of falling bodies cost.
     btVector3 low, high;
     native.getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
     const btVector3 half = (high - low) * 0.5f;
     const float thickness = native.getCollisionShape() == &body.Empty ? 0 : half[half.minAxis()];
-    native.setCcdMotionThreshold(thickness);
+    native.setCcdMotionThreshold(thickness > 0 ? Mathf::Max(thickness, MinContinuousSpeed * _dampingStep) : 0);
     native.setCcdSweptSphereRadius(thickness * 0.8f);
 }
 
@@ -465,7 +467,7 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
         _dampingStep = fixedSeconds;
         for (const auto& body : _bodies) ApplyBodyProperties(*body);
     }
-    PushNodes();
+    PushNodes(true);
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnBeforePhysicsStep(fixedSeconds);
     // A joint between two bodies that animation or game code moves holds nothing; the solver would still
     // build its rows every step (a standing crowd's ragdoll joints are most of them).
@@ -475,6 +477,7 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
                                           joint->Connected->Info.Motion == Mobility::Dynamic);
     for (const auto& body : _bodies) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     _native->Dynamics.stepSimulation(fixedSeconds, 1, fixedSeconds);
+    _boundsPending = false;
     // A kinematic body's velocity is worked out from its move at the start of the step.
     for (const auto& body : _bodies)
         if (body->Info.Motion == Mobility::Kinematic) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
@@ -484,12 +487,25 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     DispatchEvents();
 }
 
-void PhysicsWorld::SyncTransforms() { PushNodes(); }
+void PhysicsWorld::SyncTransforms() {
+    // A query from inside the step (a step listener's) must see the bounds the step has not refreshed yet.
+    if (_boundsPending) {
+        _native->Dynamics.updateAabbs();
+        _boundsPending = false;
+    }
+    PushNodes(false);
+}
 
-void PhysicsWorld::PushNodes() {
+void PhysicsWorld::PushNodes(bool beforeStep) {
     btDiscreteDynamicsWorld& dynamics = _native->Dynamics;
     // A node's layer may change at any time (a hooked enemy moves to "Hooked"): Bullet filters pairs
     // when an object is added, so a changed layer means adding it again.
+    // The step itself refreshes the bounds of every awake object before it looks for pairs; only a query
+    // (or a sleeping static object) needs them now. A standing crowd's animated bones are most of these.
+    auto refreshBounds = [&](btCollisionObject* object) {
+        if (!beforeStep || !object->isActive()) dynamics.updateSingleAabb(object);
+        else _boundsPending = true;
+    };
     auto followLayer = [this](auto& entry, const Node& node) {
         const int layer = LayerIndex(node.Layer());
         if (layer == entry.Info.Layer) return;
@@ -512,7 +528,7 @@ void PhysicsWorld::PushNodes() {
         } else {
             Teleport(*body, pose, _native->Broadphase, _native->Dispatcher);
         }
-        if (body->InSimulation) dynamics.updateSingleAabb(body->Body.get());
+        if (body->InSimulation) refreshBounds(body->Body.get());
         body->SyncedMatrix = matrix;
     }
     for (ColliderEntry* entry : _followers) {
@@ -525,7 +541,7 @@ void PhysicsWorld::PushNodes() {
             continue;
         }
         entry->Object->setWorldTransform(OwnTransformOf(*entry));
-        if (entry->InSimulation) dynamics.updateSingleAabb(entry->Object.get());
+        if (entry->InSimulation) refreshBounds(entry->Object.get());
         entry->SyncedMatrix = matrix;
     }
 }

@@ -40,6 +40,9 @@ struct JointEntry;
 /// Components register themselves (Rigidbody, Collider, CharacterJoint); nothing here is owned by the game.
 class PhysicsWorld final : public WorldSystem {
 public:
+    /// m/s: bodies slower than this are moved by discrete steps only (no continuous collision sweep).
+    static constexpr float MinContinuousSpeed = 10.0f;
+
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -159,7 +162,8 @@ private:
     void RemoveFromSimulation(ColliderEntry& entry);
     void ApplyBodyProperties(BodyEntry& body);
     void RefreshCarriedTriggers(BodyEntry& body);
-    void PushNodes();
+    /// Before a step the bounds of awake objects are left to the step, which refreshes them anyway.
+    void PushNodes(bool beforeStep);
     void PullNodes();
     /// Dynamic bodies parents first, for PullNodes.
     void OrderPulls();
@@ -181,6 +185,7 @@ private:
     std::vector<std::unique_ptr<JointEntry>> _joints;  // every registered CharacterJoint
     std::vector<BodyEntry*> _pullOrder;                // _bodies by node depth, shallowest first
     bool _pullOrderStale = false;
+    bool _boundsPending = false;  // PushNodes left awake objects' bounds to the coming step
     std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;
     std::vector<ContactTracker::Event> _events;

@@ -35,6 +35,8 @@ bool Haptics::IsEnabled() { return State().enabled; }
 void Haptics::Play(HapticPulse pulse) {
     HapticsState& state = State();
     if (!state.enabled) return;
+    // Room for all of them once, so a pulse in play never grows the list.
+    if (state.recent.capacity() < RecentCapacity) state.recent.reserve(RecentCapacity);
     if (state.recent.size() < RecentCapacity) state.recent.push_back(pulse);
     if (state.output) state.output(pulse);
 }
@@ -42,8 +44,9 @@ void Haptics::Play(HapticPulse pulse) {
 void Haptics::SetOutput(std::function<void(HapticPulse)> output) { State().output = std::move(output); }
 
 std::vector<HapticPulse> Haptics::TakeRecent() {
-    std::vector<HapticPulse> taken;
-    taken.swap(State().recent);
+    // A copy, so the list keeps its room for the next pulses.
+    std::vector<HapticPulse> taken(State().recent);
+    State().recent.clear();
     return taken;
 }
 

@@ -78,7 +78,8 @@ private:
     bool _started = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
-    size_t _liveIndex = SIZE_MAX;  // slot in the world's list of awoken components
+    size_t _liveIndex = SIZE_MAX;     // slot in the world's list of awoken components
+    size_t _pendingIndex = SIZE_MAX;  // slot in the world's list of components waiting for Start
 };
 
 }  // namespace Engine

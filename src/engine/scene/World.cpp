@@ -175,6 +175,7 @@ void World::DestroyQueued() {
 void World::RegisterLive(Component* component) {
     component->_liveIndex = _live.size();
     _live.push_back(component);
+    component->_pendingIndex = _pendingStart.size();
     _pendingStart.push_back(component);
 }
 
@@ -184,7 +185,10 @@ void World::UnregisterLive(Component* component) {
         _liveHasHoles = true;
     }
     component->_liveIndex = SIZE_MAX;
-    std::replace(_pendingStart.begin(), _pendingStart.end(), component, static_cast<Component*>(nullptr));
+    // By its slot, not by a scan: unloading a scene that never ran removes every component it has.
+    const size_t pending = component->_pendingIndex;
+    if (pending < _pendingStart.size() && _pendingStart[pending] == component) _pendingStart[pending] = nullptr;
+    component->_pendingIndex = SIZE_MAX;
 }
 
 void World::RunStarts() {
@@ -194,9 +198,11 @@ void World::RunStarts() {
         Component* component = _pendingStart[i];
         if (!component) continue;
         if (!component->_enableCalled) {
+            component->_pendingIndex = kept;
             _pendingStart[kept++] = component;
             continue;
         }
+        component->_pendingIndex = SIZE_MAX;
         component->_started = true;
         component->Start();
     }

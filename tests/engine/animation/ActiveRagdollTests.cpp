@@ -460,6 +460,48 @@ TEST_F(ActiveRagdollTest, MuscledRigStandsAndRecoversFromAHit) {
     EXPECT_LT(Vector3::Distance(head->Position(), headBefore), 0.1f) << "and the muscles bring it back";
 }
 
+bool AllBonesSleep(const ActiveRagdoll& ragdoll) {
+    for (int i = 0; i < ragdoll.BoneCount(); ++i)
+        if (!ragdoll.Bone(i)->IsSleeping()) return false;
+    return true;
+}
+
+// A dead body on the floor leaves the solver long before the physics engine's own two seconds of rest
+// would put it to sleep, and comes back when something pushes it.
+TEST_F(ActiveRagdollTest, DeadBodySleepsSoonAfterItLandsAndAPushWakesIt) {
+    ActiveRagdoll* ragdoll = scene.Spawn();
+    ragdoll->SetState(RagdollState::Dead);
+    const int lateSteps = static_cast<int>(Engine::RagdollRig::LateSettleAfter / Frame);
+    int asleepAt = -1;
+    for (int i = 0; i < lateSteps + 25 && asleepAt < 0; ++i) {
+        scene.Step();
+        if (AllBonesSleep(*ragdoll)) asleepAt = i;
+    }
+    ASSERT_GE(asleepAt, 0) << "still awake " << (lateSteps + 25) * Frame << " s after the death";
+    EXPECT_LT(ragdoll->RootBone()->GetNode().Position().y, 0.4f) << "asleep on the floor, not in the air";
+    const Vector3 lying = ragdoll->RootBone()->GetNode().Position();
+
+    ragdoll->RootBone()->AddForce({0, 4, 0}, ForceMode::VelocityChange);
+    scene.Step();
+    EXPECT_FALSE(ragdoll->RootBone()->IsSleeping());
+    scene.Step(5);
+    EXPECT_GT(ragdoll->RootBone()->GetNode().Position().y, lying.y + 0.05f) << "the push moved the body";
+}
+
+// Sleeping is for bodies at rest: one that dies high up falls all the way down first, late rule or not.
+TEST_F(ActiveRagdollTest, DeadBodyFallingFromHighUpLandsBeforeItSleeps) {
+    ActiveRagdoll* ragdoll = scene.Spawn({0, 30, 5});
+    ragdoll->SetState(RagdollState::Dead);
+    for (int i = 0; i < 200; ++i) {
+        scene.Step();
+        const float height = ragdoll->RootBone()->GetNode().Position().y;
+        if (height > 1.0f) {
+            ASSERT_FALSE(AllBonesSleep(*ragdoll)) << "asleep at " << height << " m, step " << i;
+        }
+    }
+    EXPECT_LT(ragdoll->RootBone()->GetNode().Position().y, 0.4f);
+}
+
 TEST_F(ActiveRagdollTest, StepsAllocateNothingOnceSettled) {
     if (!Testing::AllocationCountingWorks()) GTEST_SKIP() << "allocations are not counted in this build (ASan)";
     ActiveRagdoll* standing = scene.Spawn({-3, 0, 5});

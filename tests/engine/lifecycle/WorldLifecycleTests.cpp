@@ -221,3 +221,46 @@ TEST_F(WorldLifecycle, NothingWakesUnderANodeQueuedForDestruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components that wait for Start move down the waiting list as others start; destroying one of them
+// afterwards must take that one out, not a neighbour, or a freed component would be started.
+TEST_F(WorldLifecycle, WaitingComponentsThatMovedDownTheStartListAreRemovedWhenDestroyed) {
+    world.ActiveScene().CreateNode("Runs")->AddComponent<Recorder>(nullptr, "r");
+    std::vector<Recorder*> waiting;
+    std::vector<Engine::Node*> nodes;
+    for (const char* tag : {"a", "b", "c"}) {
+        nodes.push_back(world.ActiveScene().CreateNode(tag));
+        auto recorder = std::make_unique<Recorder>(&journal, tag);
+        recorder->SetEnabled(false);
+        waiting.push_back(static_cast<Recorder*>(nodes.back()->AddComponent(std::move(recorder))));
+    }
+    world.Frame(Frame);  // "r" starts; a, b and c move one slot down
+    world.Destroy(nodes[0]);
+    world.Destroy(nodes[2]);
+    world.Frame(Frame);
+    journal.clear();
+    waiting[1]->SetEnabled(true);
+    world.Frame(Frame);
+    world.Frame(Frame);
+    EXPECT_EQ(journal, (Journal{"b.OnEnable", "b.Start", "b.Update", "b.LateUpdate", "b.Update", "b.LateUpdate"}));
+}
+
+// A scene that never ran a frame still has all its components waiting for Start; loading another
+// over it must leave none of them behind.
+TEST_F(WorldLifecycle, ASceneReplacedBeforeItsFirstFrameStartsNothingOfIt) {
+    world.SetSceneSource([&](World& w, const std::string& name, std::string&) {
+        auto scene = std::make_unique<Scene>(w, name);
+        for (int i = 0; i < 50; ++i) scene->CreateNode("N")->AddComponent<Recorder>(&journal, name);
+        return scene;
+    });
+    ASSERT_TRUE(world.LoadSceneNow("first"));
+    ASSERT_TRUE(world.LoadSceneNow("second"));
+    journal.clear();
+    world.Frame(Frame);
+    ASSERT_EQ(journal.size(), 150u);  // Start, Update and LateUpdate of the fifty
+    for (const std::string& entry : journal) EXPECT_EQ(entry.rfind("second.", 0), 0u) << entry;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsFixture.h"
+#include "engine/physics/PhysicsStepListener.h"
 
 namespace {
 
@@ -158,6 +159,38 @@ TEST_F(PhysicsQueries, BadDirectionsAndRadiiAreLoggedAndFindNothing) {
     EXPECT_NE(Engine::Log::RecentDiagnostics(1).back().find("radius"), std::string::npos);
     std::vector<Collider*> found;
     EXPECT_EQ(Physics::OverlapSphere({0, 2, 5}, 0, found), 0);
+}
+
+}  // namespace
+
+namespace {
+
+/// Casts a ray from inside the step, before the simulation runs, and keeps what it hit.
+class RayInStep final : public Engine::PhysicsStepListener {
+public:
+    Vector3 Origin, Direction;
+    bool Hit = false;
+    void OnBeforePhysicsStep(float) override {
+        RaycastHit hit;
+        Hit = Physics::Raycast(Origin, Direction, hit);
+    }
+    void OnAfterPhysicsStep(float) override {}
+};
+
+// The step leaves the bounds of moved, awake bodies to the simulation; a query asked before the
+// simulation runs must still see where they are now.
+TEST_F(PhysicsQueries, RayFromInsideTheStepFindsABodyMovedThisFrame) {
+    Engine::Rigidbody* mover = CreateBox({0, 1, 5});
+    mover->SetIsKinematic(true);
+    Step(2);
+    RayInStep probe;
+    probe.Origin = {20, 1, -5};
+    probe.Direction = {0, 0, 1};
+    physics.AddStepListener(probe);
+    mover->GetNode().SetPosition({20, 1, 5});
+    Step();
+    physics.RemoveStepListener(probe);
+    EXPECT_TRUE(probe.Hit);
 }
 
 }  // namespace

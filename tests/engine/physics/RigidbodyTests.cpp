@@ -342,3 +342,29 @@ TEST_F(PhysicsRigidbody, FieldsReadFromDataAndBadValuesAreCorrectedWhenTheBodyJo
 }
 
 }  // namespace
+
+namespace {
+
+// Continuous collision is kept for fast bodies only; a small fast one must still stop at a thin wall
+// it would cross within one step, and a slow one stops there by discrete contacts alone.
+TEST_F(PhysicsRigidbody, SmallBodiesStopAtAThinWallSlowOrFast) {
+    struct Case {
+        float Speed;  // m/s towards the wall
+        const char* What;
+    };
+    const Case cases[] = {{4, "slower than the continuous sweep"},
+                          {Engine::PhysicsWorld::MinContinuousSpeed * 4, "fast: swept"}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        z += 10;
+        CreateStaticBox({0, 1.5f, z + 1.0f}, {2, 2, 0.04f}, "ThinWall");
+        Rigidbody* ball = CreateSphere({0, 1.5f, z}, 0.05f, 0.2f, "Ball");
+        ball->SetUseGravity(false);
+        ball->SetVelocity({0, 0, c.Speed});
+        Step(20);
+        EXPECT_LT(ball->GetNode().Position().z, z + 1.0f) << "the ball went through the wall";
+    }
+}
+
+}  // namespace

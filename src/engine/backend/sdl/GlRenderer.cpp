@@ -35,6 +35,14 @@ bool SoftwareRasterizer() {
 
 bool IsHighlighted(const RenderItem& item) { return item.MaterialData->HighlightValue() > 0.5f; }
 
+/// Whether the lean program draws it exactly as the full one would: nothing of the pattern, the rim,
+/// the highlight or the fresnel shows.
+bool IsLean(const RenderItem& item) {
+    const Material& material = *item.MaterialData;
+    return material.Pattern() == MeshPattern::None && material.RimValue() == 0 && material.HighlightValue() == 0 &&
+           material.FresnelValue() == 0;
+}
+
 void SetColor3(int location, const Color& color) { glUniform3f(location, color.r, color.g, color.b); }
 
 }  // namespace
@@ -53,6 +61,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem::path> fontFolders) {
     if (!_lit.Build("lit", GlShaders::LitVertex, GlShaders::LitFragment, error)) return false;
+    if (!_litLean.Build("lit-lean", GlShaders::LitVertex, GlShaders::LitLeanFragment, error)) return false;
     if (!_outline.Build("outline", GlShaders::OutlineVertex, GlShaders::OutlineFragment, error)) return false;
     if (!_sky.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment, error)) return false;
     if (!_particles.Initialize(error)) return false;
@@ -63,9 +72,11 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
     if (!_ropes.Initialize(error)) return false;
     if (!_shadows.Initialize(error)) return false;
-    _litUniforms = {_lit.Uniform("uViewProjection"), _lit.Uniform("uCameraPosition"), _lit.Uniform("uLightDirection"),
-                    _lit.Uniform("uLightColor"),     _lit.Uniform("uAmbient"),        _lit.Uniform("uFog"),
-                    _lit.Uniform("uFogColor"),       _lit.Uniform("uRimColor")};
+    for (auto [program, uniforms] : {std::pair{&_lit, &_litUniforms}, std::pair{&_litLean, &_litLeanUniforms}})
+        *uniforms = {program->Uniform("uViewProjection"), program->Uniform("uCameraPosition"),
+                     program->Uniform("uLightDirection"), program->Uniform("uLightColor"),
+                     program->Uniform("uAmbient"),        program->Uniform("uFog"),
+                     program->Uniform("uFogColor"),       program->Uniform("uRimColor")};
     _outlineUniforms = {_outline.Uniform("uViewProjection"), _outline.Uniform("uOutlineWidth"),
                         _outline.Uniform("uOutlineColor")};
     _skyUniforms = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uTop"), _sky.Uniform("uHorizon"),
@@ -155,8 +166,10 @@ void GlRenderer::FillInstances(const RenderFrame& frame) {
     for (size_t k = 0; k < _order.size(); ++k) {
         const RenderItem& item = items[_order[k]];
         if (_batches.empty() || _meshes[_batches.back().Mesh].Source != item.MeshData)
-            _batches.push_back({MeshSlot(*item.MeshData), static_cast<int>(k), 0, 0});
+            _batches.push_back({MeshSlot(*item.MeshData), static_cast<int>(k), 0, 0, true});
         Batch& batch = _batches.back();
+        // Still one draw per mesh: the lean program only for a mesh none of whose instances needs more.
+        batch.Lean = batch.Lean && IsLean(item);
         ++batch.Count;
         if (IsHighlighted(item)) ++batch.Highlighted;
 
@@ -193,22 +206,32 @@ void GlRenderer::BindInstances(const GpuMesh& mesh, int firstInstance) const {
 }
 
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection) {
-    glUseProgram(_lit.Id());
-    glUniformMatrix4fv(_litUniforms.ViewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3f(_litUniforms.CameraPosition, frame.CameraPosition.x, frame.CameraPosition.y, frame.CameraPosition.z);
-    glUniform3f(_litUniforms.LightDirection, frame.LightDirection.x, frame.LightDirection.y, frame.LightDirection.z);
-    SetColor3(_litUniforms.LightColor, frame.LightColor * frame.LightIntensity);
-    SetColor3(_litUniforms.Ambient, frame.Ambient);
-    glUniform3f(_litUniforms.Fog, frame.Sky.FogStart, frame.Sky.FogEnd, frame.Sky.Fog ? 1.0f : 0.0f);
-    SetColor3(_litUniforms.FogColor, frame.Sky.FogColor);
-    SetColor3(_litUniforms.RimColor, frame.RimColor);
+    DrawBatches(_litLean, _litLeanUniforms, true, frame, viewProjection);
+    DrawBatches(_lit, _litUniforms, false, frame, viewProjection);
+    _stats.DrawCalls += _ropes.Draw(frame, _stats.Triangles);
+}
+
+void GlRenderer::DrawBatches(const GlProgram& program, const LitUniforms& uniforms, bool lean, const RenderFrame& frame,
+                             const Matrix4x4& viewProjection) {
+    bool any = false;
+    for (const Batch& batch : _batches) any = any || batch.Lean == lean;
+    if (!any) return;
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(uniforms.ViewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(uniforms.CameraPosition, frame.CameraPosition.x, frame.CameraPosition.y, frame.CameraPosition.z);
+    glUniform3f(uniforms.LightDirection, frame.LightDirection.x, frame.LightDirection.y, frame.LightDirection.z);
+    SetColor3(uniforms.LightColor, frame.LightColor * frame.LightIntensity);
+    SetColor3(uniforms.Ambient, frame.Ambient);
+    glUniform3f(uniforms.Fog, frame.Sky.FogStart, frame.Sky.FogEnd, frame.Sky.Fog ? 1.0f : 0.0f);
+    SetColor3(uniforms.FogColor, frame.Sky.FogColor);
+    if (uniforms.RimColor >= 0) SetColor3(uniforms.RimColor, frame.RimColor);
     for (const Batch& batch : _batches) {
+        if (batch.Lean != lean) continue;
         const GpuMesh& mesh = _meshes[batch.Mesh];
         BindInstances(mesh, batch.First);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, batch.Count);
         ++_stats.DrawCalls;
     }
-    _stats.DrawCalls += _ropes.Draw(frame, _stats.Triangles);
 }
 
 void GlRenderer::DrawOutlines(const Matrix4x4& viewProjection) {

@@ -80,11 +80,15 @@ private:
         int IndexCount = 0;
     };
     /// A run of instances of one mesh in the instance buffer; its highlighted ones come last.
+    struct LitUniforms {
+        int ViewProjection, CameraPosition, LightDirection, LightColor, Ambient, Fog, FogColor, RimColor;
+    };
     struct Batch {
         size_t Mesh = 0;
         int First = 0;
         int Count = 0;
         int Highlighted = 0;
+        bool Lean = false;  // drawn with the lean program: no instance of it needs pattern, rim or effects
     };
 
     size_t MeshSlot(const Mesh& mesh);
@@ -94,6 +98,9 @@ private:
     void BindInstances(const GpuMesh& mesh, int firstInstance) const;
     /// The lit pass: mesh batches, then the ropes' tubes with their own program.
     void DrawMeshes(const RenderFrame& frame, const Matrix4x4& viewProjection);
+    /// The lit program's frame uniforms, then the batches of one kind (lean or not).
+    void DrawBatches(const GlProgram& program, const LitUniforms& uniforms, bool lean, const RenderFrame& frame,
+                     const Matrix4x4& viewProjection);
     void DrawOutlines(const Matrix4x4& viewProjection);
     void DrawSky(const RenderFrame& frame);
     /// Meshes, outlines, sky and particles: everything seen through the camera.
@@ -115,6 +122,7 @@ private:
     AntiAliasing _lastAntiAliasing = AntiAliasing::None;
     int _particleDrawCalls = 0;
     GlProgram _lit;
+    GlProgram _litLean;
     GlProgram _outline;
     GlProgram _sky;
     unsigned _instanceBuffer = 0;
@@ -123,9 +131,8 @@ private:
     int _width = 0;
     int _height = 0;
 
-    struct {
-        int ViewProjection, CameraPosition, LightDirection, LightColor, Ambient, Fog, FogColor, RimColor;
-    } _litUniforms{};
+    LitUniforms _litUniforms{};
+    LitUniforms _litLeanUniforms{};
     struct {
         int ViewProjection, Width, Color;
     } _outlineUniforms{};

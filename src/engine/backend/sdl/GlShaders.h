@@ -115,6 +115,23 @@ void main() {
 )");
     static constexpr const char* LitFragment = LitFragmentSource.data();
 
+    // The same light and fog for meshes with no pattern, rim, highlight or fresnel (the street, the
+    // houses, the cars): what LitFragment gives them exactly, for about a third less work per pixel.
+    static constexpr auto LitLeanFragmentSource = JoinShader(SceneLightingSource, R"(
+in vec3 vWorldPosition;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec3 faceNormal = cross(dFdx(vWorldPosition), dFdy(vWorldPosition));
+    float area = length(faceNormal);
+    vec3 n = area > 0.0 ? faceNormal / area : vec3(0.0, 1.0, 0.0);
+    vec3 toCamera = uCameraPosition - vWorldPosition;
+    if (dot(n, toCamera) < 0.0) n = -n;
+    fragColor = vec4(Fogged(vColor.rgb * SceneLight(n), length(toCamera)), 1.0);
+}
+)");
+    static constexpr const char* LitLeanFragment = LitLeanFragmentSource.data();
+
     // Ropes: a tube with round normals and strand coordinates (along the rope in radii, around it 0..1).
     static constexpr const char* RopeVertex = R"(
 precision highp float;
