@@ -21,6 +21,7 @@
 #include "startup/GameInstaller.h"
 #include "startup/UserDataManager.h"
 #include "ui/GameView.h"
+#include "ui/NewItemUnlockView.h"
 #include "ui/NewShopItem.h"
 #include "ui/NewShopView.h"
 #include "ui/ShopView.h"
@@ -348,7 +349,10 @@ void MarketController::UnlockArrow(size_t arrowIndex, size_t slot) {
 
 void MarketController::OpenNewItemUnlockPopup(const std::string& sprite) {
     Helpers::BNUtils::Log(*this, "New item unlocked: " + sprite, this);
-    if (_gameView && _gameView->RequireView(UI::ViewType::NewItemUnlock))
+    if (!_gameView || !_gameView->RequireView(UI::ViewType::NewItemUnlock)) return;
+    if (auto* popup = _gameView->GetView<UI::Views::NewItemUnlockView>(UI::ViewType::NewItemUnlock))
+        popup->Open(sprite);
+    else
         _gameView->ShowPanel(UI::ViewType::NewItemUnlock, 0, 1, nullptr);
 }
 

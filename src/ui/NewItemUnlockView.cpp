@@ -20,6 +20,11 @@ void NewItemUnlockView::Open(const Engine::UI::Image* sprite) {
     Open(0, 1, nullptr);
 }
 
+void NewItemUnlockView::Open(const std::string& sprite) {
+    if (_watchIcon && !sprite.empty()) _watchIcon->SetSprite(sprite);
+    Open(0, 1, nullptr);
+}
+
 void NewItemUnlockView::Initialize() {
     ViewBase::Initialize();
     if (_controlsWired) return;

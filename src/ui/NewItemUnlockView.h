@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/tween/Tween.h"
 #include "ui/ViewBase.h"
@@ -27,6 +28,8 @@ public:
 
     /// Gives the picture the look of `sprite` (a swatch image; null keeps the picture) and opens.
     void Open(const Engine::UI::Image* sprite);
+    /// Shows the picture named `sprite` (an item's rendered picture; empty keeps the picture) and opens.
+    void Open(const std::string& sprite);
 
     void Initialize() override;
     void Open(float delay, float timeScale, std::function<void()> onComplete) override;

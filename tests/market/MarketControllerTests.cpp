@@ -6,6 +6,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "hook/GloveSkinController.h"
 #include "market/MarketController.h"
 #include "support/SkinSession.h"
@@ -99,6 +100,19 @@ TEST_F(MarketTest, BuyingAGloveWithExactlyItsPriceLeavesNothingAndTheNextSceneWe
     const auto* glove = Get<Game::Models::GloveSkinController>()->Find("2stripes_blue");
     ASSERT_NE(glove, nullptr);
     EXPECT_EQ(palm.GetColor(), glove->Color) << "the next scene shows the glove";
+}
+
+TEST_F(MarketTest, APurchaseOpensTheNewItemPopupWithTheItemsPicture) {
+    Player().SetMoney(150);
+    Open();
+    const auto* glove = Get<Game::Models::GloveSkinController>()->Find("2stripes_blue");
+    ASSERT_NE(glove, nullptr);
+    ASSERT_TRUE(Click("GloveItemButtons[0].CashButton")["ok"].get<bool>());
+    Send(R"({"cmd":"wait","seconds":0.5})");
+    EXPECT_EQ(Send(R"({"cmd":"state","keys":["popup"]})")["popup"], "NewItemUnlock");
+    const auto* picture = Find("Canvas/NewItemUnlock/Icon").GetComponent<Engine::UI::Image>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Sprite(), glove->Render) << "the bought glove's rendered picture";
 }
 
 TEST_F(MarketTest, TooFewCoinsChangeNothing) {
