@@ -1,5 +1,7 @@
 // OptionTable.cpp -- every command-line option: its spelling, values, help and what it sets.
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <string_view>
 
 #include "app/Options.h"
@@ -71,7 +73,10 @@ const OptionEntry Table[] = {
     {"--automation", "", "Run modes", "read one JSON command per line on stdin, answer one JSON line each",
      Switch<&Options::Automation>},
     {"--script", "FILE", "Run modes", "like --automation, with the commands read from FILE",
-     [](Options& o, Values v, std::string&) {
+     [](Options& o, Values v, std::string& error) {
+         std::error_code ignored;
+         if (v[0].empty() || std::filesystem::is_directory(v[0], ignored))
+             return Refuse(error, "--script needs a file of commands, not a folder", v[0]);
          o.ScriptFile = v[0];
          return true;
      }},
@@ -122,7 +127,9 @@ const OptionEntry Table[] = {
     {"--data-dir", "DIR", "Game state",
      "where the save, analytics and other player files live\n"
      "(default: $XDG_DATA_HOME/Grapnel/Grapnel or ~/.local/share/Grapnel/Grapnel)",
-     [](Options& o, Values v, std::string&) {
+     [](Options& o, Values v, std::string& error) {
+         // An empty value would silently mean the default folder, the player's real saves.
+         if (v[0].empty()) return Refuse(error, "--data-dir needs a folder", v[0]);
          o.DataDir = v[0];
          return true;
      }},

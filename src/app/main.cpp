@@ -68,17 +68,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     App::Automation automation(*session);
+    int code = 0;
     if (options->Bot) {
         App::Bot::Settings settings;
         if (options->Levels) {
             settings.FirstLevel = options->Levels->first;
             settings.LastLevel = options->Levels->second;
         }
-        return App::Bot(automation, settings).Run(std::cout);
-    }
-    if (!scripted) {
+        code = App::Bot(automation, settings).Run(std::cout);
+    } else if (!scripted) {
         session->StepFrames(*options->Frames);
-        return 0;
+    } else {
+        code = automation.Run(options->ScriptFile.empty() ? std::cin : script, std::cout);
     }
-    return automation.Run(options->ScriptFile.empty() ? std::cin : script, std::cout);
+    return App::ExitCodeAfterSaving(*session, code);
 }

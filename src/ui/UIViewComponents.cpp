@@ -18,6 +18,8 @@
 #include "ui/LevelSuccessView.h"
 #include "ui/MainMenu.h"
 #include "ui/MainMenu_AB.h"
+#include "ui/SaveNotice.h"
+#include "ui/SceneLoadNotice.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
 #include "ui/UserCoinPanel.h"
@@ -44,6 +46,8 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Helpers::UI::UIEvents>("UIEvents");
     registry.Register<Helpers::UI::BNSlider>("BNSlider");
     registry.Register<Helpers::UI::ButtonSlideAnim>("ButtonSlideAnim");
+    registry.Register<Models::SaveNotice>("SaveNotice");
+    registry.Register<Models::SceneLoadNotice>("SceneLoadNotice");
 }
 
 }  // namespace Game::UI

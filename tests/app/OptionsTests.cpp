@@ -112,6 +112,9 @@ TEST(Options, NameTheOptionThatIsWrong) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--headless", "--script", ""}, "--script needs a file of commands"},
+        {{"--headless", "--script", "/"}, "--script needs a file of commands, not a folder, got '/'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
         {{"--headless", "--frames", "-3"}, "--frames needs a whole number"},
         {{"--headless", "--frames", "ten"}, "--frames needs a whole number"},
