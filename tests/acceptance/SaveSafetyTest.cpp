@@ -64,7 +64,7 @@ TEST(SaveSafety, ARunThatCannotSaveSaysSoAndExitsNonZero) {
         GameProcess game(Headless(data, {"--automation"}), data.Path() / "automation.txt");
         Ask(game, R"({"cmd":"step","frames":3})");
         const Json state = Ask(game, R"({"cmd":"state","keys":["save_error"]})");
-        ASSERT_TRUE(state["save_error"].is_string()) << state.dump();
+        ASSERT_TRUE(state.contains("save_error") && state["save_error"].is_string()) << state.dump();
         EXPECT_EQ(Ask(game, R"({"cmd":"quit"})")["ok"], true);
         EXPECT_EQ(game.Wait(), 4);
         EXPECT_NE(ReadText(data.Path() / "automation.txt").find("progress could not be saved"), std::string::npos);
