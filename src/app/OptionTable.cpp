@@ -94,6 +94,14 @@ const OptionEntry Table[] = {
          return true;
      }},
 
+    {"--repeat", "N", "Run modes", "with --bot and --levels: play the range N times in a row in one process",
+     [](Options& o, Values v, std::string& error) {
+         int repeat = 0;
+         if (!ParseNumber(v[0], repeat) || repeat < 1) return Refuse(error, "--repeat needs a count of 1 or more", v[0]);
+         o.Repeat = repeat;
+         return true;
+     }},
+
     {"--size", "WxH", "Window",
      "window size in pixels (default 540x960, portrait); with --headless, the screen\n"
      "size the game is told",

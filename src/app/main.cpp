@@ -9,6 +9,8 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "engine/render/Camera.h"
+#include "startup/BNUtils.h"
+#include "startup/SceneController.h"
 #if GRAPNEL_HAS_WINDOW
 #include "app/WindowRun.h"
 #endif
@@ -75,7 +77,15 @@ int main(int argc, char** argv) {
             settings.FirstLevel = options->Levels->first;
             settings.LastLevel = options->Levels->second;
         }
-        code = App::Bot(automation, settings).Run(std::cout);
+        for (int round = 0; round < options->Repeat && code == 0; ++round) {
+            if (round > 0) {
+                // Back to the range's first level, in its play scene, as a fresh start would be.
+                Helpers::BNUtils::SetLevelId(options->Levels->first);
+                Game::Controllers::SceneController::ChangeScene();
+                session->StepFrames(2);
+            }
+            code = App::Bot(automation, settings).Run(std::cout);
+        }
     } else if (!scripted) {
         session->StepFrames(*options->Frames);
     } else {
