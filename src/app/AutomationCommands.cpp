@@ -40,7 +40,8 @@ std::string Success() { return Automation::Answer(Json{{"ok", true}}); }
 std::string SuccessAt(Engine::Vector2 point) { return Automation::Answer(Json{{"ok", true}, {"x", point.x}, {"y", point.y}}); }
 
 // A point of the screen, edges included: a point off it would throw a hook at nothing on screen.
-bool ReadPoint(const Json& command, const char* xName, const char* yName, Engine::Vector2 screen, Engine::Vector2& out) {
+bool ReadPoint(const Json& command, const char* xName, const char* yName, Engine::Vector2 screen,
+               Engine::Vector2& out) {
     auto x = command.find(xName);
     auto y = command.find(yName);
     if (x == command.end() || y == command.end() || !x->is_number() || !y->is_number()) return false;

@@ -1,8 +1,8 @@
 // OptionTable.cpp -- every command-line option: its spelling, values, help and what it sets.
 #include <charconv>
 #include <filesystem>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "app/Options.h"
 
@@ -97,7 +97,8 @@ const OptionEntry Table[] = {
     {"--repeat", "N", "Run modes", "with --bot and --levels: play the range N times in a row in one process",
      [](Options& o, Values v, std::string& error) {
          int repeat = 0;
-         if (!ParseNumber(v[0], repeat) || repeat < 1) return Refuse(error, "--repeat needs a count of 1 or more", v[0]);
+         if (!ParseNumber(v[0], repeat) || repeat < 1)
+             return Refuse(error, "--repeat needs a count of 1 or more", v[0]);
          o.Repeat = repeat;
          return true;
      }},

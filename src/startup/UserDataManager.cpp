@@ -41,7 +41,8 @@ void UserDataManager::LoadUserData() {
     _userData = std::move(read.Data);
     if (_userData.Money < 0) {
         // No action pays a negative amount: the count was edited or damaged. The player keeps nothing owed.
-        Helpers::BNUtils::Log(*this, "Stored coin count " + std::to_string(_userData.Money) + " is negative; it is set to 0");
+        Helpers::BNUtils::Log(*this,
+                              "Stored coin count " + std::to_string(_userData.Money) + " is negative; it is set to 0");
         _userData.Money = 0;
     }
     Engine::Haptics::SetEnabled(_userData.HapticState);
@@ -69,8 +70,8 @@ void UserDataManager::KeepUnreadable(const std::string& text, const std::string&
         // The same bad document is read at every start until something saves over it: one copy is enough.
         const std::string kept = UnreadableKeyPrefix + std::to_string(index);
         if (PlayerPrefs::GetString(kept) == text) {
-            Helpers::BNUtils::Log(*this, "Stored user data could not be read (" + reason + "); the original is already kept under \"" +
-                                             kept + "\"");
+            Helpers::BNUtils::Log(*this, "Stored user data could not be read (" + reason +
+                                             "); the original is already kept under \"" + kept + "\"");
             return;
         }
     }

@@ -196,9 +196,9 @@ TEST(Bot, RepeatPlaysTheRangeAgainInOneProcess) {
     const fs::path assets = assetsFolder.Path() / "data";
     PrepareAssets(assets, {RiflemenFixture, RiflemenFixture});
     TempFolder data;
-    const BotRun run = RunBot({"--levels", "1-2", "--repeat", "2", "--seed", "1", "--data-dir", data.String(),
-                               "--assets", assets.string()},
-                              data.Path() / "bot.stderr");
+    const BotRun run = RunBot(
+        {"--levels", "1-2", "--repeat", "2", "--seed", "1", "--data-dir", data.String(), "--assets", assets.string()},
+        data.Path() / "bot.stderr");
     ASSERT_EQ(run.ExitCode, 0) << Joined(run.Lines) << Tail(run.Errors);
     ASSERT_EQ(run.Lines.size(), 6u) << Joined(run.Lines);
     for (size_t round : {0u, 3u}) {

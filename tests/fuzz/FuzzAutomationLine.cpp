@@ -1,11 +1,11 @@
 // FuzzAutomationLine.cpp -- any automation line gets one JSON answer and the game goes on.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,9 @@ struct Running {
         options.Automation = true;
         options.Seed = 1;
         options.AssetsDir = GRAPNEL_SOURCE_DATA_DIR;
-        options.DataDir = (std::filesystem::temp_directory_path() / ("grapnel-fuzz-automation-" + std::to_string(::getpid()))).string();
+        options.DataDir =
+            (std::filesystem::temp_directory_path() / ("grapnel-fuzz-automation-" + std::to_string(::getpid())))
+                .string();
         std::string error;
         session = App::Session::Start(options, error);
         if (!session) std::abort();

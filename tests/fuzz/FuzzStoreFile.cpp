@@ -1,11 +1,11 @@
 // FuzzStoreFile.cpp -- any store file opens (or is moved aside), and what opens saves and reopens the same.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/log/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -17,8 +17,9 @@ const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
         // In memory where there is such a folder: every save flushes to disk, and a disk would slow the fuzzer down.
         std::error_code ignored;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ignored) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         std::filesystem::path path = base / ("grapnel-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;

@@ -29,7 +29,7 @@ class Figures:
     def __init__(self):
         self.lock = threading.Lock()
         self.kills = self.torn = self.moved_aside = self.bad_documents = self.failed_restarts = 0
-        self.duplicate_payouts = self.lost_payouts = self.bot_kills = self.ui_kills = 0
+        self.duplicate_payouts = self.lost_payouts = self.bot_kills = self.ui_kills = self.levels_advanced = 0
         self.problems = []
 
     def add(self, **counts):
@@ -100,6 +100,7 @@ def one_kill(binary, folder, rng, figures, epoch):
         shutil.rmtree(folder)
         os.makedirs(folder)
         epoch["start_money"], epoch["start_level"], level = 0, 1, 1
+    epoch["seen_level"] = level
     base = ["--headless", "--data-dir", folder, "--seed", str(rng.randint(1, 1 << 30))]
     if rng.random() < 0.7:
         process = subprocess.Popen([binary] + base + ["--bot", "--levels", "%d-%d" % (level, LAST_LEVEL)],
@@ -142,6 +143,7 @@ def one_kill(binary, folder, rng, figures, epoch):
         else:
             money = json.loads(text)["Money"]
             level = store["int"].get("level_id", 1)
+            figures.add(levels_advanced=max(0, level - epoch.get("seen_level", level)))
             expected = epoch["start_money"] + LEVEL_REWARD * (level - epoch["start_level"])
             if money > expected:
                 figures.add(duplicate_payouts=1)
@@ -186,6 +188,7 @@ def main():
         thread.join()
     print("kills: %d (%d during bot play, %d during UI actions) in %.0f s" %
           (figures.kills, figures.bot_kills, figures.ui_kills, time.time() - started))
+    print("levels advanced across the kills: %d" % figures.levels_advanced)
     print("torn store files: %d" % figures.torn)
     print("files or documents moved aside: %d" % figures.moved_aside)
     print("player documents not of the normal shape: %d" % figures.bad_documents)

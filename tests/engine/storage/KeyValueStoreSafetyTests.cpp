@@ -6,12 +6,12 @@
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/TempFolder.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <random>
 
 namespace Engine {
 namespace {
