@@ -3,7 +3,7 @@
 checks what a restart finds: a store file that parses, a player document of the shape a normal run writes,
 nothing moved aside, a game that starts, and coins that match the levels advanced (no payout twice, none lost).
 
-Usage: tests/soak/crash-soak.py BINARY [--kills N] [--seed S] [--workers W] [--folder DIR]
+Usage: tests/soak/crash-soak.py BINARY [--kills N] [--seed S] [--workers W] [--folder DIR] [--assets DIR]
 """
 import argparse
 import json
@@ -17,6 +17,7 @@ import tempfile
 import threading
 import time
 
+ASSETS = []  # ["--assets", DIR] when the game's data folder is given
 LEVEL_REWARD = 200  # what a plain success button pays; adverts are off in UI runs and the bot never takes one
 LAST_LEVEL = 12
 DOCUMENT_MEMBERS = {
@@ -101,7 +102,7 @@ def one_kill(binary, folder, rng, figures, epoch):
         os.makedirs(folder)
         epoch["start_money"], epoch["start_level"], level = 0, 1, 1
     epoch["seen_level"] = level
-    base = ["--headless", "--data-dir", folder, "--seed", str(rng.randint(1, 1 << 30))]
+    base = ["--headless", "--data-dir", folder, "--seed", str(rng.randint(1, 1 << 30))] + ASSETS
     if rng.random() < 0.7:
         process = subprocess.Popen([binary] + base + ["--bot", "--levels", "%d-%d" % (level, LAST_LEVEL)],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -153,7 +154,7 @@ def one_kill(binary, folder, rng, figures, epoch):
                 figures.add(lost_payouts=1)
                 figures.note("coins %d for level %d, expected %d" % (money, level, expected))
                 epoch["start_money"], epoch["start_level"] = money, level
-    restart = subprocess.run([binary, "--headless", "--frames", "3", "--data-dir", folder],
+    restart = subprocess.run([binary, "--headless", "--frames", "3", "--data-dir", folder] + ASSETS,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
     if restart.returncode != 0:
         figures.add(failed_restarts=1)
@@ -175,7 +176,10 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--workers", type=int, default=2)
     parser.add_argument("--folder", default=None)
+    parser.add_argument("--assets", default=None, help="the game's data folder (default: the binary's own)")
     args = parser.parse_args()
+    if args.assets:
+        ASSETS.extend(["--assets", args.assets])
     root = args.folder or tempfile.mkdtemp(prefix="grapnel-crash-soak-")
     figures = Figures()
     started = time.time()
