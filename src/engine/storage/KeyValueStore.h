@@ -38,7 +38,8 @@ public:
     /// Value of a string key; `defaultValue` when absent or when the key holds an integer.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
-    /// Each of these writes the whole store at once, durably and atomically, before returning.
+    /// Each of these writes the whole store at once, durably and atomically, before returning (inside a
+    /// Transaction: at its end instead).
     /// A key holds one type: setting an int replaces a string of the same key and vice versa.
     /// On a write failure the in-memory value is still changed, the failure is logged with Log::Error
     /// (file and reason) and the call returns false; the next successful write saves it.
