@@ -1,7 +1,8 @@
 # The two everyday commands: `make play` and `make test`. Everything else is optional.
-.PHONY: play test bootstrap debug release asan asan-test bench levels clean
+.PHONY: play test bootstrap debug release asan asan-test bench levels fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 10
 ARGS ?=
 
 bootstrap:
@@ -36,6 +37,14 @@ bench: release
 levels: release
 	cmake --build --preset release --target $(if $(REGENERATE),levels_regenerate,levels_check)
 	@bash tools/play-levels.sh build/release/grapnel data/levels
+
+# libFuzzer over the player document, the store file, the scene/prefab/level loader and one automation
+# line (clang, AddressSanitizer and UndefinedBehaviorSanitizer), FUZZ_SECONDS each; fails on any finding.
+fuzz:
+	@bash scripts/bootstrap.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target fuzzers -j $(JOBS)
+	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, and nothing that is already there.
 # Safe to run again and again: each package is checked with dpkg first.
+# `bootstrap.sh fuzz` adds the compiler and runtime of `make fuzz` (clang with libFuzzer).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libsdl2-dev libbullet-dev nlohmann-json3-dev libepoxy-dev libstb-dev fonts-dejavu-core fonts-quicksand
   xvfb xauth xdotool
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -20,6 +20,7 @@
 #include "ui/ViewType.h"
 #include "engine/log/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/scene/World.h"
 #include "publisher/ABTests.h"
 #include "publisher/AdManager.h"
@@ -82,6 +83,13 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
                                  ? Json(Engine::PlayerPrefs::GetString(userDataKey))
                                  : Json(nullptr);
     }
+    if (wants({"save_error"})) {
+        // What the on-screen notice says: null while every change is on disk.
+        const Engine::KeyValueStore& store = Engine::PlayerPrefs::Store();
+        state["save_error"] = store.HasUnsavedChanges() ? Json(store.SaveFailure()) : Json(nullptr);
+    }
+    if (wants({"scene_error"}))
+        state["scene_error"] = world.SceneLoadError().empty() ? Json(nullptr) : Json(world.SceneLoadError());
     if (wants({"log"})) state["log"] = Engine::Log::Recent(LogLinesInState);
     if (wants({"analytics"})) {
         Json analytics = Json::array();

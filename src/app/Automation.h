@@ -61,6 +61,14 @@ public:
     /// The one-line text of an answer (bytes that are not UTF-8 are replaced, never thrown on).
     static std::string Answer(const nlohmann::ordered_json& answer);
 
+    /// The longest command line read; a longer one is answered with an error and skipped unread.
+    static constexpr size_t MaxLineBytes = 1 << 20;
+    enum class LineStatus { Line, TooLong, End };
+    /// The next line of `in` without its newline, holding at most MaxLineBytes of it in memory.
+    static LineStatus ReadLine(std::istream& in, std::string& line);
+    /// The answer to a line over MaxLineBytes.
+    static std::string OverlongLineAnswer();
+
     /// Handles one command and returns its answer (one line of JSON, no newline).
     std::string Handle(std::string_view line);
     bool QuitRequested() const { return _quit; }
@@ -73,6 +81,8 @@ private:
     /// parts it never reads.
     std::string State(const std::vector<std::string>* keys = nullptr) const;
     void AddLevelState(nlohmann::ordered_json& state) const;
+    /// The screen in pixels: pointer commands must land on it.
+    Engine::Vector2 ScreenSize() const;
     /// "hooks", "player" and, with `haptics`, "haptics" (the pulses played since the last state that
     /// asked for them).
     void AddHookLoopState(nlohmann::ordered_json& state, bool haptics) const;

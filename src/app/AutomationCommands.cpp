@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "engine/input/PointerInput.h"
 #include "engine/scene/JsonFieldWriter.h"
+#include "engine/scene/JsonParse.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UILookup.h"
 #include "publisher/ABTests.h"
@@ -38,12 +39,21 @@ std::string Success() { return Automation::Answer(Json{{"ok", true}}); }
 
 std::string SuccessAt(Engine::Vector2 point) { return Automation::Answer(Json{{"ok", true}, {"x", point.x}, {"y", point.y}}); }
 
-bool ReadPoint(const Json& command, const char* xName, const char* yName, Engine::Vector2& out) {
+// A point of the screen, edges included: a point off it would throw a hook at nothing on screen.
+bool ReadPoint(const Json& command, const char* xName, const char* yName, Engine::Vector2 screen,
+               Engine::Vector2& out) {
     auto x = command.find(xName);
     auto y = command.find(yName);
     if (x == command.end() || y == command.end() || !x->is_number() || !y->is_number()) return false;
-    out = {x->get<float>(), y->get<float>()};
+    const double px = x->get<double>(), py = y->get<double>();
+    if (!(px >= 0 && px <= screen.x && py >= 0 && py <= screen.y)) return false;
+    out = {static_cast<float>(px), static_cast<float>(py)};
     return true;
+}
+
+std::string OnScreenRule(Engine::Vector2 screen) {
+    return " (numbers, pixels on the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+           std::to_string(static_cast<int>(screen.y)) + " screen)";
 }
 
 // The screen centre of the element a view's field refers to ("_noThanksButton" of the LevelSuccess view).
@@ -112,8 +122,9 @@ std::span<const AutomationCommand> Automation::Commands() {
     using Pointer = void (Automation::*)(Engine::Vector2);
     static constexpr auto PointerCommand = [](Automation& a, const Json& command, const char* name, Pointer act) {
         Engine::Vector2 point;
-        if (!ReadPoint(command, "x", "y", point))
-            return Failure(std::string(name) + " needs \"x\" and \"y\" (numbers, pixels)");
+        const Engine::Vector2 screen = a.ScreenSize();
+        if (!ReadPoint(command, "x", "y", screen, point))
+            return Failure(std::string(name) + " needs \"x\" and \"y\"" + OnScreenRule(screen));
         (a.*act)(point);
         return Success();
     };
@@ -161,11 +172,13 @@ std::span<const AutomationCommand> Automation::Commands() {
         {"swipe", "x0 y0 x1 y1 seconds", "press at x0, y0, move to x1, y1 over the seconds (0 to 10), release",
          [](Automation& a, const Json& command) {
              Engine::Vector2 from, to;
+             const Engine::Vector2 screen = a.ScreenSize();
              auto seconds = command.find("seconds");
-             if (!ReadPoint(command, "x0", "y0", from) || !ReadPoint(command, "x1", "y1", to) ||
-                 seconds == command.end() || !seconds->is_number() || seconds->get<double>() < 0 ||
+             if (!ReadPoint(command, "x0", "y0", screen, from) || !ReadPoint(command, "x1", "y1", screen, to) ||
+                 seconds == command.end() || !seconds->is_number() || !(seconds->get<double>() >= 0) ||
                  seconds->get<double>() > 10)
-                 return Failure("swipe needs \"x0\", \"y0\", \"x1\", \"y1\" and \"seconds\" (0 to 10)");
+                 return Failure("swipe needs \"x0\", \"y0\", \"x1\", \"y1\"" + OnScreenRule(screen) +
+                                " and \"seconds\" (0 to 10)");
              const int frames = std::max(1, static_cast<int>(std::ceil(seconds->get<double>() * 60 - 1e-9)));
              a.Press(from);
              a._session.StepFrames(1);
@@ -272,9 +285,20 @@ std::string Automation::CommandHelp() {
     return text;
 }
 
+Engine::Vector2 Automation::ScreenSize() const {
+    return {static_cast<float>(_session.ScreenWidth()), static_cast<float>(_session.ScreenHeight())};
+}
+
+std::string Automation::OverlongLineAnswer() {
+    return Failure("a command line is at most " + std::to_string(MaxLineBytes) + " bytes; this one was skipped");
+}
+
 std::string Automation::Handle(std::string_view line) {
-    Json command = Json::parse(line.begin(), line.end(), nullptr, false);
-    if (command.is_discarded()) return Failure("not valid JSON");
+    if (line.size() > MaxLineBytes) return OverlongLineAnswer();
+    std::string parseError;
+    std::optional<Json> parsed = Engine::JsonParse::ParseOrdered(line, parseError);
+    if (!parsed) return Failure(parseError);
+    const Json& command = *parsed;
     if (!command.is_object()) return Failure("a command is a JSON object");
     auto name = command.find("cmd");
     if (name == command.end() || !name->is_string()) return Failure("missing \"cmd\" (a string)");
@@ -284,9 +308,36 @@ std::string Automation::Handle(std::string_view line) {
     return Failure("unknown command '" + cmd + "'");
 }
 
+Automation::LineStatus Automation::ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false, overlong = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return overlong ? LineStatus::TooLong : LineStatus::Line;
+        if (overlong) continue;  // the rest of an overlong line is skipped, never kept
+        if (line.size() == MaxLineBytes) {
+            overlong = true;
+            line.clear();
+            line.shrink_to_fit();
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any) return LineStatus::End;
+    return overlong ? LineStatus::TooLong : LineStatus::Line;
+}
+
 int Automation::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!_quit && std::getline(in, line)) {
+    while (!_quit) {
+        const LineStatus status = ReadLine(in, line);
+        if (status == LineStatus::End) break;
+        if (status == LineStatus::TooLong) {
+            out << OverlongLineAnswer() << '\n';
+            out.flush();
+            continue;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << Handle(line) << '\n';
         out.flush();

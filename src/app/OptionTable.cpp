@@ -1,6 +1,8 @@
 // OptionTable.cpp -- every command-line option: its spelling, values, help and what it sets.
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "app/Options.h"
 
@@ -71,7 +73,10 @@ const OptionEntry Table[] = {
     {"--automation", "", "Run modes", "read one JSON command per line on stdin, answer one JSON line each",
      Switch<&Options::Automation>},
     {"--script", "FILE", "Run modes", "like --automation, with the commands read from FILE",
-     [](Options& o, Values v, std::string&) {
+     [](Options& o, Values v, std::string& error) {
+         std::error_code ignored;
+         if (v[0].empty() || std::filesystem::is_directory(v[0], ignored))
+             return Refuse(error, "--script needs a file of commands, not a folder", v[0]);
          o.ScriptFile = v[0];
          return true;
      }},
@@ -86,6 +91,15 @@ const OptionEntry Table[] = {
          std::pair<int, int> levels;
          if (!ParseLevelRange(v[0], levels)) return Refuse(error, "--levels needs A-B with level ids 1 <= A <= B", v[0]);
          o.Levels = levels;
+         return true;
+     }},
+
+    {"--repeat", "N", "Run modes", "with --bot and --levels: play the range N times in a row in one process",
+     [](Options& o, Values v, std::string& error) {
+         int repeat = 0;
+         if (!ParseNumber(v[0], repeat) || repeat < 1)
+             return Refuse(error, "--repeat needs a count of 1 or more", v[0]);
+         o.Repeat = repeat;
          return true;
      }},
 
@@ -122,7 +136,9 @@ const OptionEntry Table[] = {
     {"--data-dir", "DIR", "Game state",
      "where the save, analytics and other player files live\n"
      "(default: $XDG_DATA_HOME/Grapnel/Grapnel or ~/.local/share/Grapnel/Grapnel)",
-     [](Options& o, Values v, std::string&) {
+     [](Options& o, Values v, std::string& error) {
+         // An empty value would silently mean the default folder, the player's real saves.
+         if (v[0].empty()) return Refuse(error, "--data-dir needs a folder", v[0]);
          o.DataDir = v[0];
          return true;
      }},

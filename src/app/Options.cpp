@@ -42,6 +42,7 @@ constexpr CombinationRule CombinationRules[] = {
     {[](const Options& o) { return o.Bot && (Scripted(o) || o.Frames); },
      "--bot plays by itself: it cannot be used with --automation, --script or --frames"},
     {[](const Options& o) { return o.Bot && o.Levels && o.Level; }, "--levels already sets the first level: leave out --level"},
+    {[](const Options& o) { return o.Repeat != 1 && !(o.Bot && o.Levels); }, "--repeat goes with --bot and --levels"},
 };
 
 constexpr size_t HelpColumn = 26;

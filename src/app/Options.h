@@ -34,6 +34,8 @@ struct Options {
     bool Bot = false;
     /// Level ids, first then last (first >= 1, last >= first), that the bot plays in a row.
     std::optional<std::pair<int, int>> Levels;
+    /// With --bot and --levels: how many times the range is played in a row in one process (soak runs).
+    int Repeat = 1;
 };
 
 /// One option of the command line: how it is written, what follows it, its --help entry and what it sets.

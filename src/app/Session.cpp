@@ -1,6 +1,7 @@
 // Session.cpp -- start-up order of a run and its teardown.
 #include "app/Session.h"
 
+#include <cstdio>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/KeyValueStore.h"
 #include "publisher/AdManager.h"
 #include "publisher/Analytics.h"
@@ -80,6 +82,9 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
         session->_dataFolder = *folder;
     }
     if (!Engine::EnsureFolder(session->_dataFolder, error)) return nullptr;
+    // Before the store is read: a second game on this folder would save over the first one's progress.
+    session->_folderLock = Engine::FolderLock::Acquire(session->_dataFolder, error);
+    if (!session->_folderLock) return nullptr;
 
     session->_store = Engine::KeyValueStore::Open(session->_dataFolder / StoreFileName);
     Engine::PlayerPrefs::Bind(session->_store.get());
@@ -141,6 +146,20 @@ Session::~Session() {
     Engine::PlayerPrefs::Bind(nullptr);
     Publisher::Analytics::SetOutputFile({});
     _store.reset();
+    _folderLock.reset();
+}
+
+int ExitCodeAfterSaving(Session& session, int code) {
+    std::string reason;
+    if (session.FlushSaves(reason)) return code;
+    std::fprintf(stderr, "grapnel: progress could not be saved: %s\n", reason.c_str());
+    return code != 0 ? code : SaveFailedExitCode;
+}
+
+bool Session::FlushSaves(std::string& reason) {
+    if (!_store || _store->Flush()) return true;
+    reason = _store->SaveFailure();
+    return false;
 }
 
 int Session::ScreenWidth() const { return Engine::Camera::ScreenWidth(); }

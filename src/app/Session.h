@@ -10,6 +10,7 @@
 namespace Engine {
 class World;
 class KeyValueStore;
+class FolderLock;
 class ComponentRegistry;
 class Resources;
 class SceneLoader;
@@ -36,6 +37,9 @@ public:
     Engine::World& World() { return *_world; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     const std::filesystem::path& AssetsFolder() const { return _assetsFolder; }
+    /// Writes what failed saves left unsaved; false with `reason` (the last failure) when it still cannot.
+    /// A run that ends with progress unsaved must say so and exit non-zero.
+    bool FlushSaves(std::string& reason);
     /// The window's size in pixels; the default portrait size when headless.
     int ScreenWidth() const;
     int ScreenHeight() const;
@@ -45,12 +49,18 @@ private:
 
     std::filesystem::path _dataFolder;
     std::filesystem::path _assetsFolder;
+    std::unique_ptr<Engine::FolderLock> _folderLock;
     std::unique_ptr<Engine::KeyValueStore> _store;
     std::unique_ptr<Engine::ComponentRegistry> _registry;
     std::unique_ptr<Engine::Resources> _resources;
     std::unique_ptr<Engine::SceneLoader> _loader;
     std::unique_ptr<Engine::World> _world;
 };
+
+/// Exit status of an unattended run given its own `code`: a run that leaves progress unsaved says why on
+/// stderr and exits SaveFailedExitCode (a lost bot run keeps its own non-zero code).
+constexpr int SaveFailedExitCode = 4;
+int ExitCodeAfterSaving(Session& session, int code);
 
 /// The game's data folder: --assets, else "data" beside the binary or two folders up (the build tree),
 /// else the source tree the binary was built from. Empty when none holds the boot scene.

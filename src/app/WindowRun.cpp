@@ -48,7 +48,7 @@ double MillisecondsBetween(WindowRun::Clock::time_point from, WindowRun::Clock::
 /// or the end of input.
 class CommandLines {
 public:
-    enum class Status { Line, Waiting, End };
+    enum class Status { Line, TooLong, Waiting, End };
 
     explicit CommandLines(const std::string& scriptFile) {
         if (!scriptFile.empty()) _file.open(scriptFile);
@@ -56,18 +56,34 @@ public:
     bool FileOpen() const { return _file.is_open(); }
 
     Status Next(std::string& line) {
-        if (_file.is_open()) return std::getline(_file, line) ? Status::Line : Status::End;
+        if (_file.is_open()) {
+            const Automation::LineStatus read = Automation::ReadLine(_file, line);
+            if (read == Automation::LineStatus::End) return Status::End;
+            return read == Automation::LineStatus::TooLong ? Status::TooLong : Status::Line;
+        }
         for (;;) {
             if (const size_t newline = _pending.find('\n'); newline != std::string::npos) {
                 line = _pending.substr(0, newline);
                 _pending.erase(0, newline + 1);
-                return Status::Line;
+                if (!_skippingOverlong) return Status::Line;
+                _skippingOverlong = false;
+                return Status::TooLong;
             }
             if (_ended) {
+                if (_skippingOverlong) {
+                    _skippingOverlong = false;
+                    _pending.clear();
+                    return Status::TooLong;
+                }
                 if (_pending.empty()) return Status::End;
                 line.swap(_pending);
                 _pending.clear();
                 return Status::Line;
+            }
+            // A line without its end past the limit is dropped as it comes, never held whole.
+            if (_pending.size() > Automation::MaxLineBytes) {
+                _pending.clear();
+                _skippingOverlong = true;
             }
             pollfd input{STDIN_FILENO, POLLIN, 0};
             if (::poll(&input, 1, IdlePollMilliseconds) <= 0) return Status::Waiting;
@@ -82,6 +98,7 @@ private:
     std::ifstream _file;
     std::string _pending;
     bool _ended = false;
+    bool _skippingOverlong = false;
 };
 
 }  // namespace
@@ -188,7 +205,8 @@ int WindowRun::Run() {
     if (scripted) code = RunCommands();
     else RunFreePlay();
     ReportTiming();
-    return code;
+    // A player sees the notice in the window; a scripted run has only its exit status to tell.
+    return scripted ? ExitCodeAfterSaving(*_session, code) : code;
 }
 
 void WindowRun::RunFreePlay() {
@@ -219,6 +237,11 @@ int WindowRun::RunCommands() {
             const Engine::WindowEvents events = _window->PumpEvents(_input.get());
             HandleEvents(events);
             if (events.Resized) Redraw();
+            continue;
+        }
+        if (status == CommandLines::Status::TooLong) {
+            std::cout << Automation::OverlongLineAnswer() << '\n';
+            std::cout.flush();
             continue;
         }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

@@ -9,6 +9,8 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "engine/render/Camera.h"
+#include "startup/BNUtils.h"
+#include "startup/SceneController.h"
 #if GRAPNEL_HAS_WINDOW
 #include "app/WindowRun.h"
 #endif
@@ -68,17 +70,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     App::Automation automation(*session);
+    int code = 0;
     if (options->Bot) {
         App::Bot::Settings settings;
         if (options->Levels) {
             settings.FirstLevel = options->Levels->first;
             settings.LastLevel = options->Levels->second;
         }
-        return App::Bot(automation, settings).Run(std::cout);
-    }
-    if (!scripted) {
+        for (int round = 0; round < options->Repeat && code == 0; ++round) {
+            if (round > 0) {
+                // Back to the range's first level, in its play scene, as a fresh start would be.
+                Helpers::BNUtils::SetLevelId(options->Levels->first);
+                Game::Controllers::SceneController::ChangeScene();
+                session->StepFrames(2);
+            }
+            code = App::Bot(automation, settings).Run(std::cout);
+        }
+    } else if (!scripted) {
         session->StepFrames(*options->Frames);
-        return 0;
+    } else {
+        code = automation.Run(options->ScriptFile.empty() ? std::cin : script, std::cout);
     }
-    return automation.Run(options->ScriptFile.empty() ? std::cin : script, std::cout);
+    return App::ExitCodeAfterSaving(*session, code);
 }

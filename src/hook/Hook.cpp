@@ -132,6 +132,7 @@ void Hook::Throw(Engine::Vector3 hitPoint, std::function<void(Hook*)> onHookComp
 
     _throwTarget = hitPoint;
     _ropeThrowed = true;
+    _flightSeconds = 0;
     _phase = HookPhase::FlyingOut;
 }
 
@@ -237,9 +238,12 @@ void Hook::Update() {
 
     if (_ropeThrowed) {
         const Engine::Vector3 position = GetNode().Position();
+        _flightSeconds += GetWorld().GetTime().DeltaTime();
         // Levels are thrown into +z: reaching the target's depth counts as arriving.
         if (Engine::Vector3::Distance(position, _throwTarget) <= ArrivalDistance || position.z >= _throwTarget.z)
             Arrive();
+        else if (_flightSeconds > _throwSpeed + FlightMargin)
+            Pull();  // no arrival report: nothing was reached
     }
 
     // The rope pays out as the hook flies and reels in as it returns; a held hook keeps its length

@@ -49,6 +49,9 @@ public:
     static constexpr float ArrivalDistance = 0.2f;
     /// Seconds the hand end of the rope takes to reach its out or rest position.
     static constexpr float HandPointMoveTime = 0.2f;
+    /// Seconds past its flight time after which a hook that has not arrived (something knocked it off its
+    /// line, or its target was out of reach) gives up and comes home empty instead of flying for ever.
+    static constexpr float FlightMargin = 0.5f;
     /// The heads grow by this while the hook is out, so it reads on a target ten metres away.
     static constexpr float HeadScaleOut = 2.5f;
 
@@ -144,6 +147,8 @@ private:
     HookPhase _phase = HookPhase::InHand;
     // Where the hook flies while it has no body to carry it (velocity, units per second).
     Engine::Vector3 _flightVelocity;
+    // Game seconds since the throw, while it flies.
+    float _flightSeconds = 0;
     Engine::Weak<Engine::Node> _authoredParent;
     // The playing hanging loop; the source dies with the scene.
     Engine::Weak<Engine::AudioSource> _hangingSound;

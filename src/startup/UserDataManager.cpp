@@ -1,6 +1,8 @@
 // UserDataManager.cpp -- the load path with its repairs, and the saving operations.
 #include "startup/UserDataManager.h"
 
+#include <limits>
+
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "startup/BNUtils.h"
@@ -37,6 +39,12 @@ void UserDataManager::LoadUserData() {
         KeepUnreadable(text, reason);
     }
     _userData = std::move(read.Data);
+    if (_userData.Money < 0) {
+        // No action pays a negative amount: the count was edited or damaged. The player keeps nothing owed.
+        Helpers::BNUtils::Log(*this,
+                              "Stored coin count " + std::to_string(_userData.Money) + " is negative; it is set to 0");
+        _userData.Money = 0;
+    }
     Engine::Haptics::SetEnabled(_userData.HapticState);
     CheckNullParameters();
 }
@@ -58,7 +66,15 @@ void UserDataManager::CreateNewPlayer() {
 void UserDataManager::KeepUnreadable(const std::string& text, const std::string& reason) {
     using Engine::PlayerPrefs;
     int index = 1;
-    while (PlayerPrefs::HasKey(UnreadableKeyPrefix + std::to_string(index))) ++index;
+    for (; PlayerPrefs::HasKey(UnreadableKeyPrefix + std::to_string(index)); ++index) {
+        // The same bad document is read at every start until something saves over it: one copy is enough.
+        const std::string kept = UnreadableKeyPrefix + std::to_string(index);
+        if (PlayerPrefs::GetString(kept) == text) {
+            Helpers::BNUtils::Log(*this, "Stored user data could not be read (" + reason +
+                                             "); the original is already kept under \"" + kept + "\"");
+            return;
+        }
+    }
     const std::string key = UnreadableKeyPrefix + std::to_string(index);
     PlayerPrefs::SetString(key, text);
     Helpers::BNUtils::Log(*this, "Stored user data could not be read (" + reason + "); the original is kept under \"" +
@@ -88,15 +104,22 @@ void UserDataManager::SetMoney(int value) {
     Save();
 }
 
+void UserDataManager::AddMoney(int coins) {
+    if (coins <= 0) return;
+    const int room = std::numeric_limits<int32_t>::max() - _userData.Money;
+    SetMoney(coins > room ? std::numeric_limits<int32_t>::max() : _userData.Money + coins);
+}
+
 void UserDataManager::KeyCollected() {
     ++_userData.KeyCount;
     Save();
 }
 
-void UserDataManager::Save() {
+bool UserDataManager::Save() {
     const std::string document = UserDataJson::Write(_userData);
-    Engine::PlayerPrefs::SetString(StorageKey, document);
+    if (!Engine::PlayerPrefs::SetString(StorageKey, document)) return false;
     Helpers::BNUtils::Log(*this, "User Data Saved! " + document);
+    return true;
 }
 
 }  // namespace Game::User

@@ -9,7 +9,10 @@
 namespace Game::User {
 
 /// One per run, bound non-lazily in the app-wide container so the save exists before any scene
-/// component is injected. Callers change fields of `UserData` directly and then call Save().
+/// component is injected. Callers change fields of `UserData` directly and then call Save(). Changes
+/// of one player action that must land together (coins with the level id, keys with what they buy) go
+/// inside one Engine::KeyValueStore::Transaction on Engine::PlayerPrefs::Store(): every save in it
+/// becomes one atomic write at its end.
 class UserDataManager {
 public:
     static constexpr const char* StorageKey = "user_data";
@@ -32,10 +35,14 @@ public:
     void CheckNullParameters();
     /// Sets the coin count: negative totals and the current total change nothing; else callbacks, then Save().
     void SetMoney(int value);
+    /// Adds `coins` (0 or more) to the count, stopping at the largest count a save holds rather than
+    /// wrapping round; then as SetMoney.
+    void AddMoney(int coins);
     /// Counts one collected key and saves.
     void KeyCollected();
-    /// Writes the document under "user_data" and logs "User Data Saved! " with it.
-    void Save();
+    /// Writes the document under "user_data" and logs "User Data Saved! " with it. False when the store
+    /// could not write it (the store logs why and keeps the reason for the on-screen notice).
+    bool Save();
 
 private:
     void CreateNewPlayer();

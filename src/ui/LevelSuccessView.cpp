@@ -5,8 +5,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -139,6 +141,8 @@ void LevelSuccessView::Close(float delay, float timeScale, std::function<void()>
 
 void LevelSuccessView::ContinueWithoutAdvert() {
     if (!TakePayout()) return;
+    // What the continuation spends (keys for the chest room) and the payout land in one write.
+    Engine::KeyValueStore::Transaction oneWrite(Engine::PlayerPrefs::Store());
     Close(0, 0, nullptr);
     RunContinuation(_noThanksButtonClicked);
     Pay(LevelReward);
@@ -152,6 +156,7 @@ void LevelSuccessView::Claim() {
     ads.ShowRewardedAd(ClaimPlacement, [self](bool rewarded) {
         LevelSuccessView* view = self.Get();
         if (!rewarded || !view || !view->TakePayout()) return;
+        Engine::KeyValueStore::Transaction oneWrite(Engine::PlayerPrefs::Store());
         view->Close(0, 0, nullptr);
         RunContinuation(view->_claimButtonClicked);
         view->Pay(ClaimReward);
@@ -166,7 +171,9 @@ bool LevelSuccessView::TakePayout() {
 
 void LevelSuccessView::Pay(int coins) {
     if (_coinFlight && _userCoinPanel) _coinFlight->Play(*_userCoinPanel);
-    if (_userDataManager) _userDataManager->SetMoney(_userDataManager->UserData().Money + coins);
+    // The coins and the next level are one write: a kill between two would pay this level again.
+    Engine::KeyValueStore::Transaction oneWrite(Engine::PlayerPrefs::Store());
+    if (_userDataManager) _userDataManager->AddMoney(coins);
     Helpers::BNUtils::SetLevelId(Helpers::BNUtils::GetLevelId() + 1);
 }
 

@@ -3,8 +3,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/di/Container.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -95,6 +97,8 @@ void SuccessAbPanel::RewardedButtonClicked() {
         if (!screen.TakePayout()) return;
         const int multiplier = panel->_claimBar ? panel->_claimBar->GetValue() : 2;
         panel->SetButtonsEnabled(false);
+        // The payout and what the continuation spends land in one write.
+        Engine::KeyValueStore::Transaction oneWrite(Engine::PlayerPrefs::Store());
         screen.Pay(BaseReward * multiplier);
         LevelSuccessView::RunContinuation(screen._claimButtonClicked);
     });
@@ -103,6 +107,7 @@ void SuccessAbPanel::RewardedButtonClicked() {
 void SuccessAbPanel::LoseItButtonClicked() {
     if (!_levelSuccessView || !_levelSuccessView->TakePayout()) return;
     SetButtonsEnabled(false);
+    Engine::KeyValueStore::Transaction oneWrite(Engine::PlayerPrefs::Store());
     _levelSuccessView->Pay(BaseReward);
     LevelSuccessView::RunContinuation(_levelSuccessView->_noThanksButtonClicked);
 }

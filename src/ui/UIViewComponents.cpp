@@ -1,5 +1,4 @@
 // UIViewComponents.cpp -- data names of the view framework's components.
-#include "ui/UIViewComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/AdvertView.h"
@@ -8,8 +7,8 @@
 #include "ui/ButtonSlideAnim.h"
 #include "ui/ChestView.h"
 #include "ui/ClaimBar.h"
-#include "ui/ConsentView.h"
 #include "ui/CoinFlight.h"
+#include "ui/ConsentView.h"
 #include "ui/CustomizeButton.h"
 #include "ui/CustomizeTapButton.h"
 #include "ui/CustomizeView.h"
@@ -29,14 +28,17 @@
 #include "ui/MainMenu_AB.h"
 #include "ui/NewCharacterUnlocked.h"
 #include "ui/NewItemUnlockView.h"
-#include "ui/NewSkinUnlockedView.h"
-#include "ui/RateUsView.h"
-#include "ui/SettingsView.h"
 #include "ui/NewShopItem.h"
 #include "ui/NewShopView.h"
+#include "ui/NewSkinUnlockedView.h"
+#include "ui/RateUsView.h"
+#include "ui/SaveNotice.h"
+#include "ui/SceneLoadNotice.h"
+#include "ui/SettingsView.h"
 #include "ui/ShopView.h"
 #include "ui/SuccessAbPanel.h"
 #include "ui/UIEvents.h"
+#include "ui/UIViewComponents.h"
 #include "ui/UserCoinPanel.h"
 #include "ui/WatchItem.h"
 
@@ -80,6 +82,8 @@ void RegisterUIViewComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Models::CustomizeTapButton>("CustomizeTapButton");
     registry.Register<Views::NewShopView>("NewShopView");
     registry.Register<Models::NewShopItem>("NewShopItem");
+    registry.Register<Models::SaveNotice>("SaveNotice");
+    registry.Register<Models::SceneLoadNotice>("SceneLoadNotice");
 }
 
 }  // namespace Game::UI

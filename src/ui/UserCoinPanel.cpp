@@ -2,6 +2,7 @@
 #include "ui/UserCoinPanel.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -21,6 +22,10 @@ void UserCoinPanel::Installer(User::UserDataManager* userDataManager) { _userDat
 void UserCoinPanel::Inject(Engine::Di::Container& container) { container.Inject(*this, &UserCoinPanel::Installer); }
 
 int UserCoinPanel::RoundHalfToEven(float value) {
+    // A full purse (2^31 - 1 coins) is 2^31 as a float: counts past the int range show its end.
+    constexpr double Largest = std::numeric_limits<int>::max(), Smallest = std::numeric_limits<int>::min();
+    if (!(static_cast<double>(value) < Largest)) return std::numeric_limits<int>::max();
+    if (!(static_cast<double>(value) > Smallest)) return std::numeric_limits<int>::min();
     const double floor = std::floor(static_cast<double>(value));
     const double fraction = static_cast<double>(value) - floor;
     if (fraction > 0.5) return static_cast<int>(floor + 1);

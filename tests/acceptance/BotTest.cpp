@@ -190,5 +190,24 @@ TEST(Bot, WinsTheGameLevelsFromAFreshSave) {
     EXPECT_EQ(Money(state), levels * Reward);
 }
 
+// The memory soak's run: one process plays the range again and again, each round from its first level.
+TEST(Bot, RepeatPlaysTheRangeAgainInOneProcess) {
+    TempFolder assetsFolder;
+    const fs::path assets = assetsFolder.Path() / "data";
+    PrepareAssets(assets, {RiflemenFixture, RiflemenFixture});
+    TempFolder data;
+    const BotRun run = RunBot(
+        {"--levels", "1-2", "--repeat", "2", "--seed", "1", "--data-dir", data.String(), "--assets", assets.string()},
+        data.Path() / "bot.stderr");
+    ASSERT_EQ(run.ExitCode, 0) << Joined(run.Lines) << Tail(run.Errors);
+    ASSERT_EQ(run.Lines.size(), 6u) << Joined(run.Lines);
+    for (size_t round : {0u, 3u}) {
+        EXPECT_EQ(run.Lines[round].rfind("level 1: won", 0), 0u) << run.Lines[round];
+        EXPECT_EQ(run.Lines[round + 1].rfind("level 2: won", 0), 0u) << run.Lines[round + 1];
+        EXPECT_EQ(run.Lines[round + 2].rfind("total: 2 of 2 levels won", 0), 0u) << run.Lines[round + 2];
+    }
+    EXPECT_EQ(Money(StoredState(data, assets)), 4 * Reward);
+}
+
 }  // namespace
 }  // namespace Testing

@@ -32,6 +32,8 @@ TEST(CommandLine, ExitCodesAndMessages) {
         {"missing script file", {"--headless", "--script", "<data>/none.jsonl", "--data-dir", DataDirMark}, 2, "",
          "none.jsonl"},
         {"headless frames", {"--headless", "--frames", "5", "--data-dir", DataDirMark}, 0, "", ""},
+        {"empty data folder", {"--headless", "--frames", "1", "--data-dir", ""}, 2, "", "--data-dir needs a folder"},
+        {"script is a folder", {"--headless", "--script", DataDirMark, "--data-dir", DataDirMark}, 2, "", "not a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
@@ -122,6 +123,57 @@ TEST_F(AutomationTest, MalformedCommandsAreAnsweredWithAReasonAndTheGameGoesOn) 
         auto answer = Send(line);
         EXPECT_EQ(answer["ok"], false) << line;
         EXPECT_NE(answer["error"].get<std::string>().find(reason), std::string::npos) << answer["error"];
+    }
+    EXPECT_EQ(Send(R"({"cmd":"state"})")["ok"], true);
+}
+
+// A point off the screen is refused before it reaches the game: a tap there threw a hook at nothing that
+// never came back.
+TEST_F(AutomationTest, PointerCommandsOffTheScreenAreRefused) {
+    ASSERT_EQ(Send(R"({"cmd":"step","frames":2})")["ok"], true);
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"cmd":"tap","x":270,"y":3e11})", false},
+        {R"({"cmd":"tap","x":-1,"y":480})", false},
+        {R"({"cmd":"tap","x":541,"y":480})", false},
+        {R"({"cmd":"press","x":270,"y":961})", false},
+        {R"({"cmd":"move","x":1e30,"y":480})", false},
+        {R"({"cmd":"release","x":270,"y":-0.5})", false},
+        {R"({"cmd":"swipe","x0":150,"y0":400,"x1":450,"y1":1e9,"seconds":0.1})", false},
+        {R"({"cmd":"swipe","x0":-5,"y0":400,"x1":450,"y1":380,"seconds":0.1})", false},
+        {R"({"cmd":"tap","x":0,"y":0})", true},
+        {R"({"cmd":"tap","x":540,"y":960})", true},
+        {R"({"cmd":"swipe","x0":150,"y0":400,"x1":450,"y1":380,"seconds":0.1})", true},
+    };
+    for (const auto& [line, accepted] : cases) {
+        const auto answer = Send(line);
+        EXPECT_EQ(answer["ok"], accepted) << line << " -> " << answer.dump();
+        if (!accepted && answer.contains("error")) {
+            EXPECT_NE(answer["error"].get<std::string>().find("540x960 screen"), std::string::npos) << answer;
+        }
+    }
+}
+
+TEST_F(AutomationTest, HostileLinesAreAnsweredWithAnErrorAndTheGameGoesOn) {
+    const std::string deep = R"({"cmd":"state","keys":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    auto answer = Send(deep);
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_NE(answer["error"].get<std::string>().find("nesting deeper than"), std::string::npos) << answer;
+
+    // Over the limit, a line is skipped unread, whether it ends or not, and the next line is answered.
+    const std::string huge = R"({"cmd":"step","frames":1,"pad":")" + std::string(App::Automation::MaxLineBytes, 'x') + "\"}";
+    for (const std::string& input : {huge + "\n{\"cmd\":\"state\"}\n", huge}) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        EXPECT_EQ(automation->Run(in, out), 0);
+        std::istringstream answers(out.str());
+        std::string first, second;
+        ASSERT_TRUE(std::getline(answers, first));
+        EXPECT_EQ(nlohmann::json::parse(first)["ok"], false);
+        EXPECT_NE(first.find("at most 1048576 bytes"), std::string::npos) << first;
+        if (input != huge) {
+            ASSERT_TRUE(std::getline(answers, second));
+            EXPECT_EQ(nlohmann::json::parse(second)["ok"], true);
+        }
     }
     EXPECT_EQ(Send(R"({"cmd":"state"})")["ok"], true);
 }

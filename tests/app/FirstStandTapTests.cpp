@@ -142,7 +142,9 @@ TEST_P(FirstStandTapTest, ATapWithinSixtyPixelsOfAnEnemysCentreHooksHim) {
     int attempt = 0;
     for (const Enemy& enemy : enemies) {
         for (auto [dx, dy] : directions) {
-            const float x = enemy.X + dx * Forgiveness, y = enemy.Y + dy * Forgiveness;
+            // A man at the screen's edge is tapped at the edge: automation refuses points off the screen.
+            const float x = std::clamp(enemy.X + dx * Forgiveness, 0.0f, 540.0f);
+            const float y = std::clamp(enemy.Y + dy * Forgiveness, 0.0f, 960.0f);
             // A tap nearer to a neighbour's centre is his, not this man's.
             bool nearerToAnother = false;
             for (const Enemy& other : enemies)

@@ -55,6 +55,8 @@ TEST(Options, GoodLinesSetWhatTheySay) {
         {{"--headless", "--size", "300x400"}, [](const App::Options& o) { return o.Size == std::pair{300, 400}; }},
         {{"--automation", "--screenshot-at", "0.5", "shot.png"},
          [](const App::Options& o) { return o.ScreenshotAt == 0.5 && o.ScreenshotPath == "shot.png" && o.Automation; }},
+        {{"--headless", "--bot", "--levels", "1-12", "--repeat", "84"}, [](const App::Options& o) { return o.Repeat == 84; }},
+        {{"--headless", "--bot"}, [](const App::Options& o) { return o.Repeat == 1; }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -112,6 +114,11 @@ TEST(Options, NameTheOptionThatIsWrong) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--headless", "--bot", "--repeat", "3"}, "--repeat goes with --bot and --levels"},
+        {{"--headless", "--bot", "--levels", "1-2", "--repeat", "0"}, "--repeat needs a count of 1 or more"},
+        {{"--headless", "--script", ""}, "--script needs a file of commands"},
+        {{"--headless", "--script", "/"}, "--script needs a file of commands, not a folder, got '/'"},
         {{"--headless", "--frames"}, "--frames needs a value"},
         {{"--headless", "--frames", "-3"}, "--frames needs a whole number"},
         {{"--headless", "--frames", "ten"}, "--frames needs a whole number"},

@@ -89,6 +89,28 @@ TEST_F(HookTest, AHookCalledHomeMidFlightNeverReportsAnArrival) {
     EXPECT_TRUE(Main()->IsAvailable);
 }
 
+// A hook stopped on its way (here its body is held still every frame, as a wall or a target out of reach
+// would) gives up after its flight time and a margin, and comes home empty, free for the next throw.
+TEST_F(HookTest, AHookThatNeverArrivesComesHomeEmptyAfterItsFlightTimeAndAMargin) {
+    StartWave();
+    ThrowAt(HookPosition() + Vector3{0, 0, 12});
+    const int giveUpFrame = static_cast<int>((throwSpeed + Hook::FlightMargin) / FrameTime);
+    for (int frame = 0; frame < giveUpFrame - 1; ++frame) {
+        Main()->GetRigidbody()->SetVelocity(Vector3::Zero());
+        Frames(1);
+    }
+    EXPECT_EQ(Main()->Phase(), HookPhase::FlyingOut) << "it keeps trying for its flight time and the margin";
+    for (int frame = 0; frame < 3; ++frame) {
+        Main()->GetRigidbody()->SetVelocity(Vector3::Zero());
+        Frames(1);
+    }
+    EXPECT_EQ(Main()->Phase(), HookPhase::Returning);
+    ASSERT_TRUE(Home(Main()));
+    EXPECT_EQ(arrivals, 0) << "nothing was reached, so nothing is reported";
+    EXPECT_EQ(Main()->HookedObstacle, nullptr);
+    EXPECT_TRUE(Main()->IsAvailable);
+}
+
 // --- the hanging loop and the return ---------------------------------------------------------------------
 
 TEST_F(HookTest, TheHangingLoopPlaysOnlyWhileTheArrivalLeftAnObstacleOnTheHookAndStopsAtPull) {

@@ -1,6 +1,11 @@
 // UserDataManagerTests.cpp -- the stored document, the new player, the repairs and the money rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <tuple>
+
 #include "startup/UserDataJson.h"
 #include "startup/UserDataManager.h"
 #include "support/PrefsFixture.h"
@@ -183,6 +188,67 @@ TEST_F(UserDataManagerTest, WronglyTypedMembersKeepTheRestAndTheOriginalIsKeptAs
     auto lines = Engine::Log::Recent(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Money: expected an integer"), std::string::npos) << lines[0];
+}
+
+TEST_F(UserDataManagerTest, ADocumentNestedAHundredThousandDeepIsKeptAsideAndThePlayerStarts) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {deep, R"({"Money":5,"OwnedGloveIds":)" + deep + "}"}) {
+        store->DeleteAll();
+        Engine::Log::Clear();
+        store->SetString(UserDataManager::StorageKey, text);
+        UserDataManager manager;
+        EXPECT_EQ(Stored(), NewPlayerDocument);
+        EXPECT_EQ(store->GetString(std::string(UserDataManager::UnreadableKeyPrefix) + "1"), text);
+        for (const std::string& line : Engine::Log::Recent(Engine::Log::RingCapacity))
+            EXPECT_LT(line.size(), 1000u) << "no message quotes the document";
+    }
+}
+
+TEST_F(UserDataManagerTest, OneBadDocumentIsKeptAsideOnceHoweverOftenItIsLoaded) {
+    const std::string oneBadMember = R"({"Money":"lots","KeyCount":2})";
+    store->SetString(UserDataManager::StorageKey, oneBadMember);
+    for (int start = 0; start < 5; ++start) UserDataManager manager;
+    const std::string first = std::string(UserDataManager::UnreadableKeyPrefix) + "1";
+    const std::string second = std::string(UserDataManager::UnreadableKeyPrefix) + "2";
+    EXPECT_EQ(store->GetString(first), oneBadMember);
+    EXPECT_FALSE(store->HasKey(second)) << "the same document again is not copied again";
+
+    // A different bad document is a new copy.
+    const std::string otherBad = R"({"Money":"more","KeyCount":2})";
+    store->SetString(UserDataManager::StorageKey, otherBad);
+    for (int start = 0; start < 2; ++start) UserDataManager manager;
+    EXPECT_EQ(store->GetString(second), otherBad);
+    EXPECT_FALSE(store->HasKey(std::string(UserDataManager::UnreadableKeyPrefix) + "3"));
+}
+
+TEST_F(UserDataManagerTest, AddedCoinsStopAtTheLargestCountAndTheDocumentStaysValid) {
+    constexpr int Max = std::numeric_limits<int32_t>::max();
+    const std::tuple<int, int, int> cases[] = {
+        {0, 150, 150}, {Max - 100, 50, Max - 50}, {Max - 100, 150, Max}, {Max, 1, Max}, {Max - 1, Max, Max},
+    };
+    for (const auto& [start, coins, expected] : cases) {
+        store->DeleteAll();
+        UserDataManager manager;
+        manager.SetMoney(start);
+        manager.AddMoney(coins);
+        EXPECT_EQ(manager.UserData().Money, expected) << start << " + " << coins;
+        const auto read = UserDataJson::Read(Stored());
+        EXPECT_TRUE(read.Problems.empty()) << Stored();
+        EXPECT_EQ(read.Data.Money, expected) << Stored();
+    }
+}
+
+TEST_F(UserDataManagerTest, ANegativeStoredCoinCountIsRepairedToZeroAndLogged) {
+    store->SetString(UserDataManager::StorageKey, R"({"Money":-40,"KeyCount":1})");
+    UserDataManager manager;
+    EXPECT_EQ(manager.UserData().Money, 0);
+    EXPECT_EQ(manager.UserData().KeyCount, 1);
+    const auto lines = Engine::Log::Recent(Engine::Log::RingCapacity);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("-40") != std::string::npos && line.find("negative") != std::string::npos;
+    }));
+    manager.AddMoney(10);
+    EXPECT_EQ(UserDataJson::Read(Stored()).Data.Money, 10);
 }
 
 }  // namespace

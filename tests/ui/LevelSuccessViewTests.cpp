@@ -139,6 +139,34 @@ TEST_F(LevelSuccessTest, EveryControlPaysItsRewardOnce) {
     }
 }
 
+// Coins, the next level and what the continuation spends (keys for the chest room) are one store write,
+// so a kill can never leave the coins paid and the level not advanced.
+TEST_F(LevelSuccessTest, EachPayingControlWritesTheStoreOnce) {
+    for (const char* control : {"Canvas/Success/NoThanks", "Canvas/Success/Claim", "Canvas/Success/Ab/LoseIt",
+                                "Canvas/Success/Ab/Rewarded"}) {
+        SCOPED_TRACE(control);
+        Start();
+        ScriptAds(true, true);
+        RunSeconds(3.6f);
+        const auto spendKeys = [this] {
+            userData->UserData().KeyCount -= 3;
+            userData->Save();
+        };
+        screen->ClaimButtonClicked(spendKeys);
+        screen->NoThanksButtonClicked(spendKeys);
+        userData->UserData().KeyCount = 3;
+        userData->Save();
+        const int money = Money();
+        const size_t writes = store->WriteCount();
+        Click(control);
+        EXPECT_EQ(store->WriteCount() - writes, 1u);
+        EXPECT_GT(Money(), money);
+        EXPECT_EQ(Helpers::BNUtils::GetLevelId(), 8);
+        EXPECT_EQ(userData->UserData().KeyCount, 0);
+        Ads().Reset();
+    }
+}
+
 // The screen's own controls close it before the continuation; the panel's leave it to the continuation.
 TEST_F(LevelSuccessTest, OwnControlsCloseTheScreenThePanelsDoNot) {
     const std::map<std::string, bool> closes = {{"Canvas/Success/NoThanks", true},

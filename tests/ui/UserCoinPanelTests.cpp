@@ -94,7 +94,9 @@ TEST(CoinCount, RoundsHalvesToEven) {
         int Rounded;
     };
     const Case cases[] = {{0.5f, 0},   {1.5f, 2},    {2.5f, 2},   {2.49f, 2},  {2.51f, 3},
-                          {99.5f, 100}, {100.5f, 100}, {-0.5f, 0}, {-1.5f, -2}, {-2.6f, -3}, {7, 7}};
+                          {99.5f, 100}, {100.5f, 100}, {-0.5f, 0}, {-1.5f, -2}, {-2.6f, -3}, {7, 7},
+                          // The largest count a save holds is 2^31 - 1, which a float rounds up to 2^31.
+                          {2147483647.0f, 2147483647}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}};
     for (const Case c : cases) EXPECT_EQ(UserCoinPanel::RoundHalfToEven(c.Value), c.Rounded) << c.Value;
 }
 

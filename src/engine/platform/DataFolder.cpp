@@ -1,6 +1,8 @@
 // DataFolder.cpp -- the per-user data folder from the environment.
 #include "engine/platform/DataFolder.h"
 
+#include "engine/storage/AtomicFile.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -16,13 +18,8 @@ std::optional<std::filesystem::path> DefaultDataFolder(const std::string& org, c
 }
 
 bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder, ec)) {
-        error = "cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : "");
-        return false;
-    }
-    return true;
+    // The player's saves are theirs alone: a folder made here is 0700 (one that exists keeps its mode).
+    return CreatePrivateFolders(folder, &error);
 }
 
 }  // namespace Engine

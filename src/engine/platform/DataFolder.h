@@ -13,7 +13,7 @@ namespace Engine {
 std::optional<std::filesystem::path> DefaultDataFolder(const std::string& org, const std::string& app,
                                                        std::string& error);
 
-/// Creates `folder` (and its parents) if needed; false with `error` filled when it cannot be made.
+/// Creates `folder` (and its parents, each 0700) if needed; false with `error` filled when it cannot be made.
 bool EnsureFolder(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace Engine

@@ -29,8 +29,8 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+bool PlayerPrefs::SetInt(const std::string& key, int value) { return Store().SetInt(key, value); }
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) { return Store().SetString(key, value); }
+bool PlayerPrefs::DeleteKey(const std::string& key) { return Store().DeleteKey(key); }
 
 }  // namespace Engine

@@ -18,9 +18,10 @@ public:
     static bool HasKey(const std::string& key);
     static int GetInt(const std::string& key, int defaultValue = 0);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetInt(const std::string& key, int value);
-    static void SetString(const std::string& key, const std::string& value);
-    static void DeleteKey(const std::string& key);
+    /// The setters return what the store's write returned (false: not saved; the store logs why).
+    static bool SetInt(const std::string& key, int value);
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool DeleteKey(const std::string& key);
 };
 
 }  // namespace Engine

@@ -37,19 +37,28 @@ std::string ParserMessage(std::string message) {
     return message;
 }
 
-}  // namespace
-
-std::optional<nlohmann::json> JsonParse::Parse(std::string_view text, std::string& error) {
-    if (NestsDeeperThan(text, MaxDepth)) {
-        error = "nesting deeper than " + std::to_string(MaxDepth);
+template <class Json>
+std::optional<Json> ParseBounded(std::string_view text, std::string& error) {
+    if (NestsDeeperThan(text, JsonParse::MaxDepth)) {
+        error = "nesting deeper than " + std::to_string(JsonParse::MaxDepth);
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
         error = "not valid JSON: " + ParserMessage(e.what());
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> JsonParse::Parse(std::string_view text, std::string& error) {
+    return ParseBounded<nlohmann::json>(text, error);
+}
+
+std::optional<nlohmann::ordered_json> JsonParse::ParseOrdered(std::string_view text, std::string& error) {
+    return ParseBounded<nlohmann::ordered_json>(text, error);
 }
 
 }  // namespace Engine

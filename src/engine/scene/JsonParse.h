@@ -21,6 +21,8 @@ public:
     /// column 7: <what the parser expected>" or "nesting deeper than 128". The message never quotes
     /// the text. Never throws.
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
+    /// The same, keeping the members in their written order.
+    static std::optional<nlohmann::ordered_json> ParseOrdered(std::string_view text, std::string& error);
 };
 
 }  // namespace Engine

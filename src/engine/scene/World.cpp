@@ -72,9 +72,12 @@ bool World::LoadSceneNow(const std::string& name) {
     std::string error;
     std::unique_ptr<Scene> scene = BuildScene(name, error);
     if (!scene) {
-        Log::Error("Scene '" + name + "' was not loaded: " + error);
+        _sceneLoadError = "Scene '" + name + "' was not loaded: " + error;
+        ++_sceneLoadFailures;
+        Log::Error(_sceneLoadError);
         return false;
     }
+    _sceneLoadError.clear();
     ActivateScene(std::move(scene));
     return true;
 }

@@ -56,6 +56,10 @@ public:
     bool LoadSceneNow(const std::string& name);
     /// Makes an already built scene the active one: unloads the old, installs, injects, awakes.
     void ActivateScene(std::unique_ptr<Scene> scene);
+    /// Why the last scene load failed ("Scene 'X' was not loaded: …"); empty after a load that worked.
+    const std::string& SceneLoadError() const { return _sceneLoadError; }
+    /// How many scene loads have failed (a notice compares it with the count it showed).
+    size_t SceneLoadFailures() const { return _sceneLoadFailures; }
     /// The name of the scene requested for the end of this frame; empty when none.
     const std::string& PendingSceneLoad() const { return _pendingScene; }
 
@@ -117,6 +121,8 @@ private:
     std::unique_ptr<Scene> _activeScene;
     SceneSource _sceneSource;
     std::string _pendingScene;
+    std::string _sceneLoadError;
+    size_t _sceneLoadFailures = 0;
     double _fixedAccumulator = 0;
 
     std::vector<Component*> _live;           // awoken components; slots of destroyed ones are null

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -77,15 +78,10 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::s
         return false;
     }
     const fs::path folder = FolderOf(path);
-    std::error_code folderError;
-    fs::create_directories(folder, folderError);
-    if (folderError) {
-        SetError(error, "cannot create folder " + Quoted(folder) + ": " + folderError.message());
-        return false;
-    }
+    if (!CreatePrivateFolders(folder, error)) return false;
 
     const fs::path temporary = TemporaryPathFor(path, ::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         SetError(error, "cannot create temporary file " + Quoted(temporary) + ": " + ErrnoText(errno));
         return false;
@@ -93,7 +89,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::s
 
     int errorCode = 0;
     std::string failedStep;
-    if (!WriteAll(fd, contents, errorCode)) {
+    // A temporary left by an older writer keeps its mode through O_TRUNC; the save is the player's alone.
+    if (::fchmod(fd, 0600) != 0) {
+        errorCode = errno;
+        failedStep = "cannot make private temporary file ";
+    } else if (!WriteAll(fd, contents, errorCode)) {
         failedStep = "cannot write temporary file ";
     } else if (::fsync(fd) != 0) {
         errorCode = errno;
@@ -116,6 +116,22 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, std::s
     if (!SyncFolder(folder, errorCode)) {
         SetError(error, "replaced " + Quoted(path) + " but cannot flush folder " + Quoted(folder) + ": " +
                             ErrnoText(errorCode));
+        return false;
+    }
+    return true;
+}
+
+bool CreatePrivateFolders(const fs::path& folder, std::string* error) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        SetError(error, "cannot create folder " + Quoted(partial) + ": " + ErrnoText(errno));
+        return false;
+    }
+    std::error_code statusError;
+    if (!fs::is_directory(folder, statusError)) {
+        SetError(error, "cannot create folder " + Quoted(folder) + ": a file of that name is in the way");
         return false;
     }
     return true;

@@ -165,7 +165,7 @@ bool KeyValueStore::Save() {
     _unsaved = true;
     if (!_writeBlockedReason.empty()) {
         Log::Error("KeyValueStore: not saving " + Quoted(_path) + ": " + _writeBlockedReason);
-        return false;
+        return Fail(_writeBlockedReason);
     }
 
     std::string text;
@@ -176,22 +176,46 @@ bool KeyValueStore::Save() {
         text = root.dump(2);
     } catch (const Json::exception& exception) {
         Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + exception.what());
-        return false;
+        return Fail(exception.what());
     }
 
     std::string error;
     if (!WriteFileAtomically(_path, text, &error)) {
         Log::Error("KeyValueStore: cannot save " + Quoted(_path) + ": " + error);
-        return false;
+        return Fail(error);
     }
     ++_writeCount;
     _unsaved = false;
+    _saveFailure.clear();
     return true;
 }
 
+bool KeyValueStore::Fail(const std::string& reason) {
+    ++_failedWriteCount;
+    _saveFailure = reason;
+    return false;
+}
+
 bool KeyValueStore::SaveIfNeeded(bool changed) {
+    if (_batchDepth > 0) {
+        _unsaved = _unsaved || changed;
+        return true;
+    }
     if (!changed && !_unsaved) return true;
     return Save();
+}
+
+bool KeyValueStore::Flush() { return SaveIfNeeded(false); }
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : _store(&store) { ++_store->_batchDepth; }
+
+KeyValueStore::Transaction::~Transaction() { Commit(); }
+
+bool KeyValueStore::Transaction::Commit() {
+    if (!_store) return true;
+    KeyValueStore& store = *_store;
+    _store = nullptr;
+    return --store._batchDepth > 0 || store.SaveIfNeeded(false);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {

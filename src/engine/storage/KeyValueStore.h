@@ -38,7 +38,8 @@ public:
     /// Value of a string key; `defaultValue` when absent or when the key holds an integer.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
-    /// Each of these writes the whole store at once, durably and atomically, before returning.
+    /// Each of these writes the whole store at once, durably and atomically, before returning (inside a
+    /// Transaction: at its end instead).
     /// A key holds one type: setting an int replaces a string of the same key and vice versa.
     /// On a write failure the in-memory value is still changed, the failure is logged with Log::Error
     /// (file and reason) and the call returns false; the next successful write saves it.
@@ -49,6 +50,31 @@ public:
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
+
+    /// Groups the changes of one player action into one write: while a transaction is open the setters
+    /// change memory only, and the outermost one's Commit (or its end of scope) writes the whole store in
+    /// one atomic file replace, so a kill leaves all of the action's values or none. Nested transactions
+    /// join the outer one. Commit returns what the write returned (true when nothing changed).
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool Commit();
+
+    private:
+        KeyValueStore* _store;
+    };
+
+    /// Writes what earlier failed writes left unsaved (true when everything is saved).
+    bool Flush();
+    /// Whether changes in memory are not on disk because a write failed or was refused.
+    bool HasUnsavedChanges() const { return _unsaved && _batchDepth == 0; }
+    /// Why the last write failed, while its changes are still unsaved; empty once everything is saved.
+    const std::string& SaveFailure() const { return _saveFailure; }
+    /// How many writes have failed over the store's life (a notice compares it to the count it showed).
+    size_t FailedWriteCount() const { return _failedWriteCount; }
 
     /// How many successful writes this store has made (for tests that check "nothing was written").
     /// In-memory stores count the writes they would have made.
@@ -62,12 +88,16 @@ private:
     void Load();
     bool Save();
     bool SaveIfNeeded(bool changed);
+    bool Fail(const std::string& reason);
 
     std::filesystem::path _path;
     std::map<std::string, int> _ints;
     std::map<std::string, std::string> _strings;
     size_t _writeCount = 0;
+    size_t _failedWriteCount = 0;
+    int _batchDepth = 0;
     bool _unsaved = false;
+    std::string _saveFailure;
     // Set when the file on disk could be neither loaded nor moved aside; writing would destroy it.
     std::string _writeBlockedReason;
 };
