@@ -158,7 +158,7 @@ std::span<const AutomationCommand> Automation::Commands() {
          [](Automation& a, const Json& command) { return PointerCommand(a, command, "release", &Automation::Release); }},
         {"tap", "x y", "press, one frame, release, one frame",
          [](Automation& a, const Json& command) { return PointerCommand(a, command, "tap", &Automation::Tap); }},
-        {"tap_object", "name", "tap the first active object of that name",
+        {"tap_object", "name", "tap the first active object of that name (\"Placed/Child\": a child of it)",
          [](Automation& a, const Json& command) {
              auto objectName = command.find("name");
              if (objectName == command.end() || !objectName->is_string())

@@ -98,8 +98,16 @@ Engine::Vector3 Automation::AimPoint(const Engine::Node& node) {
 
 bool Automation::ObjectScreenPoint(const std::string& name, Engine::Vector2& screen, std::string& error) const {
     Engine::Scene& scene = _session.World().ActiveScene();
+    // "Placed/Child": the first active node named Placed, then the child at that path under it, so the
+    // beams whose names repeat in every scaffold are reached through the scaffold placed in the level.
+    const size_t slash = name.find('/');
+    const std::string placed = name.substr(0, slash);
     Engine::Node* target = nullptr;
-    for (size_t i = 0; i < scene.RootCount() && !target; ++i) target = FindActiveNode(*scene.Root(i), name);
+    for (size_t i = 0; i < scene.RootCount() && !target; ++i) target = FindActiveNode(*scene.Root(i), placed);
+    if (target && slash != std::string::npos) {
+        target = target->Find(std::string_view(name).substr(slash + 1));
+        if (target && !target->ActiveInHierarchy()) target = nullptr;
+    }
     if (!target) {
         error = "no active object named '" + name + "'";
         return false;

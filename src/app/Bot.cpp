@@ -34,6 +34,7 @@ constexpr const char* CollectibleRole = "collectible";
 constexpr const char* OpenableRole = "openable";
 constexpr const char* ExplosiveRole = "explosive";
 constexpr const char* ThrowableRole = "throwable";
+constexpr const char* CarrierRole = "carrier";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -55,6 +56,10 @@ constexpr double BlastReach = 3.5;
 // street and within FlingDepth of its depth: a sideways fling carries it along its own row.
 constexpr double FlingReach = 3.0;
 constexpr double FlingDepth = 0.5;
+// A carrier holds up an enemy standing within CarriedReach units of it across and along the street and
+// at least CarriedRise above its feet: hooking the carrier drops him dead.
+constexpr double CarriedReach = 2.0;
+constexpr double CarriedRise = 1.0;
 // Frames between presses on a screen's button while it is still opening.
 constexpr int ClickRetryFrames = 20;
 // Frames between looks while a hook is on its way.
@@ -402,6 +407,20 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         move.What = BotMove::Kind::TapObject;
         move.Name = name;
         return move;
+    }
+
+    // A carrier with a living enemy on it: one hook and it drops what it carries.
+    for (const Json& prop : Array(state, "obstacles")) {
+        double px = 0, py = 0, pz = 0;
+        if (!HasRole(prop, CarrierRole) || !UsableProp(state, prop, screen, x, y) || !PositionOf(prop, px, py, pz) ||
+            memory.Misses.count(Text(prop, "name")))
+            continue;
+        for (const Json& other : Array(state, "obstacles")) {
+            double ox = 0, oy = 0, oz = 0;
+            if (!IsFoe(other) || !PositionOf(other, ox, oy, oz)) continue;
+            if (oy - py >= CarriedRise && std::abs(ox - px) <= CarriedReach && std::abs(oz - pz) <= CarriedReach)
+                return AimAt(state, prop, screen, move);
+        }
     }
 
     // A barrel among a group: one hook and the blast takes them all.

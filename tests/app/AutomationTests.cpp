@@ -1,4 +1,6 @@
 // AutomationTests.cpp -- command answers and the state dump of a real session on the game's data.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -346,6 +348,30 @@ TEST_F(AutomationOnCrateLevel, ACrateFlungAtTheRiflemanBesideItBreaksWithASoundA
     EXPECT_FALSE(alive["WoodenBox_0_2"]);
     EXPECT_FALSE(alive["Rifleman_0_3"]) << "the rifleman on its right";
     EXPECT_TRUE(alive["Rifleman_0_1"]) << "the one on its left stays";
+}
+
+}  // namespace
+
+namespace {
+
+class AutomationOnScaffoldLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 15; }
+};
+
+// Every scaffold has a "PostFrontLeft": through its placed node the beam of each scaffold is told apart.
+TEST_F(AutomationOnScaffoldLevel, TapObjectReachesABeamThroughItsPlacedScaffold) {
+    Send(R"({"cmd":"step","frames":2})");
+    // The bare name first: its tap only starts the level, so nothing has moved for the next two.
+    const auto bare = Send(R"({"cmd":"tap_object","name":"PostFrontLeft"})");
+    const auto first = Send(R"({"cmd":"tap_object","name":"WoodenScaffold_0_1/PostFrontLeft"})");
+    const auto second = Send(R"({"cmd":"tap_object","name":"WoodenScaffold_2_1/PostFrontLeft"})");
+    ASSERT_EQ(first["ok"], true) << first.dump();
+    ASSERT_EQ(second["ok"], true) << second.dump();
+    ASSERT_EQ(bare["ok"], true) << bare.dump();
+    EXPECT_GT(std::abs(first["x"].get<double>() - second["x"].get<double>()), 5) << "two scaffolds, two beams";
+    EXPECT_NEAR(bare["x"].get<double>(), first["x"].get<double>(), 1) << "a bare name still takes the first";
+    EXPECT_EQ(Send(R"({"cmd":"tap_object","name":"WoodenScaffold_0_1/NoSuchBeam"})")["ok"], false);
 }
 
 }  // namespace

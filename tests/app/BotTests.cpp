@@ -414,6 +414,14 @@ Json EnemyAt(const std::string& name, double x, double z, double screenX) {
 TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {
     const Json barrel = Prop("Barrel", {"prop", "auto_pull", "explosive"}, 0, 10, 270);
     const Json crate = Prop("Crate", {"prop", "throwable"}, 1, 11, 300);
+    const Json platform = Prop("Platform", {"prop", "auto_pull", "carrier"}, 0, 15, 260);
+    auto onDeck = [](const std::string& name, double x, double screenX) {
+        Json enemy = EnemyAt(name, x, 15, screenX);
+        enemy["pos"][1] = 2.4;
+        return enemy;
+    };
+    Json hookedPlatform = platform;
+    hookedPlatform["hooked"] = true;
     struct Case {
         const char* Name;
         Json Obstacles;
@@ -436,6 +444,30 @@ TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {
          {EnemyAt("A", 2, 11, 200), EnemyAt("B", -2, 11, 340), Hostage("Woman", 100, 600), barrel},
          nullptr,
          "A",
+         std::nullopt},
+        {"a carrier with an enemy on its deck is hooked before him",
+         {EnemyAt("A", 3, 11, 200), onDeck("Up", 1, 300), platform},
+         nullptr,
+         "Platform",
+         std::nullopt},
+        {"a carrier whose load is dead is left alone",
+         {EnemyAt("A", 3, 11, 200), [&] {
+              Json dead = onDeck("Up", 1, 300);
+              dead["alive"] = false;
+              return dead;
+          }(), platform},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"an enemy beside a carrier, not on it, is fought as usual",
+         {EnemyAt("A", 1, 15, 200), platform},
+         nullptr,
+         "A",
+         std::nullopt},
+        {"a carrier already hooked is not hooked again",
+         {onDeck("Up", 1, 300), hookedPlatform},
+         nullptr,
+         "Up",
          std::nullopt},
         {"a crate level with an enemy is flung his way", {EnemyAt("A", 3, 11.2, 200), crate}, nullptr, "Crate", true},
         {"a crate behind nobody is left standing", {EnemyAt("A", 1, 14, 200), crate}, nullptr, "A", std::nullopt},

@@ -2,6 +2,7 @@
 // in the air, and a sideways slam carries his body on into the neighbour beside him.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,37 @@ TEST_F(ThrownRiflemanTest, ASidewaysSlamCarriesHisBodyOnThroughTheFirstContactIn
         EXPECT_GT(speedAtDeath, 0.5f * (5 * c.SwipeX)) << "and his body keeps most of the throw's speed through it";
         EXPECT_GT(killedAfter, 0) << "the body kept going and struck him";
         EXPECT_LT(killedAfter, 0.5f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// However he dies, the limp man's root comes to rest on the street (its position is what the state
+// reports, where his shadow lies and what the camera looks at), not sunk under it.
+TEST_F(ThrownRiflemanTest, ALimpBodysRootRestsOnTheStreet) {
+    struct Case {
+        const char* Name;
+        std::function<void(EnemyMan*)> Kill;
+    };
+    const Case cases[] = {
+        {"tossed up and landing alive", [this](EnemyMan* e) { HookAndHold(e); e->Throw({0, 6, 2}); }},
+        {"slammed down", [this](EnemyMan* e) { HookAndHold(e); e->Throw({0, -12, 4}); }},
+        {"killed where he stands", [](EnemyMan* e) { e->Dead(); }},
+        {"blasted", [](EnemyMan* e) { e->ExplosionDead({3, 0, 1}); }},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EnemyMan* enemy = Spawn(std::string("Limp_") + c.Name, {x, 0, 10});
+        x += 12;
+        ASSERT_TRUE(enemy);
+        c.Kill(enemy);
+        Seconds(4);
+        ASSERT_TRUE(enemy->IsDead);
+        EXPECT_LT(Pelvis(enemy).y, 0.3f) << "he lies on the street";
+        EXPECT_NEAR(enemy->GetNode().Position().y, 0.0f, 0.08f) << "his root lies with him, on the street";
     }
 }
 

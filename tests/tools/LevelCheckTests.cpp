@@ -234,6 +234,24 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
                  {{"name", "Crate"}, {"prefab", "props/WoodenBox"}, {"transform", {{"p", {5, 0, 9}}}}});
          },
          "Wave_0/Crate: transform: ", "stands at (5, 0, 9), off the road"},
+        {"a scaffolding whose rifleman floats over its deck",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(Rifleman("Rifleman_Up", 0, 14));
+             Wave(l, 0)["children"].back()["transform"]["p"] = {0, 3.4, 14};
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Platform"},
+                  {"prefab", "props/Scaffolding"},
+                  {"transform", {{"p", {0, 0, 14}}}},
+                  {"overrides",
+                   {{"components", {{"Scaffolding", {{"_obstacleBases", {"@Wave_0/Rifleman_Up"}}}}}}}}});
+         },
+         "Wave_0/Platform: Scaffolding._obstacleBases: ", "Wave_0/Rifleman_Up stands at (0, 3.4, 14), not on the deck"},
+        {"a scaffolding that carries nothing",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Platform"}, {"prefab", "props/Scaffolding"}, {"transform", {{"p", {0, 0, 14}}}}});
+         },
+         "Wave_0/Platform: Scaffolding._obstacleBases: ", "carries nothing"},
         {"a frame of beams too far ahead, named by the frame",
          [](json& l) {
              Wave(l, 0)["children"].push_back(

@@ -153,7 +153,28 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
              wave(d, 0)["props"] = {{{"kind", "barel"}, {"x", 1}, {"ahead", 9}}};
          },
          "test.json: /levels/0/waves/0/props/0/kind: unknown enum value 'barel', expected one of: barrel, box, gift, "
-         "snowman, scaffold"},
+         "snowman, scaffold, scaffolding"},
+        {"an empty scaffolding",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "scaffolding"}, {"x", 0}, {"ahead", 14}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/riflemen: 0 is outside 1..2"},
+        {"a scaffolding with three riflemen on its deck",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "scaffolding"}, {"x", 0}, {"ahead", 14}, {"riflemen", 3}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/riflemen: 3 is outside 1..2"},
+        {"a scaffolding with riflemen and a barrel",
+         [&](json& d) {
+             wave(d, 0)["props"] = {
+                 {{"kind", "scaffolding"}, {"x", 0}, {"ahead", 14}, {"riflemen", 1}, {"barrel", true}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/barrel: a scaffolding carries riflemen or a barrel, not both"},
+        {"a crate carrying a rifleman",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "box"}, {"x", 1.5}, {"ahead", 9}, {"riflemen", 1}}};
+         },
+         "test.json: /levels/0/waves/0/props/0/riflemen: only a scaffolding carries a load, not a box"},
         {"a barrel that reaches nothing",
          [&](json& d) {
              wave(d, 0)["props"] = {{{"kind", "barrel"}, {"x", 1.5}, {"ahead", 9}, {"range", 0}}};
@@ -315,7 +336,19 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
            {"market", true},
            {"waves",
             {{{"formation", "single"}, {"riflemen", 3}, {"groups", {3}}, {"ahead", 15}, {"next", 20}},
-             {{"formation", "line"}, {"riflemen", 5}, {"groups", {2, 2}}, {"walkIn", 1}, {"ahead", 14}}}}}}}};
+             {{"formation", "line"},
+              {"riflemen", 5},
+              {"groups", {2, 2}},
+              {"walkIn", 1},
+              {"ahead", 14},
+              {"next", 14}},
+             // A scaffolding behind the row with two riflemen on its deck, another with a barrel.
+             {{"formation", "pair"},
+              {"riflemen", 2},
+              {"ahead", 9},
+              {"props",
+               {{{"kind", "scaffolding"}, {"x", 0}, {"ahead", 14}, {"riflemen", 2}},
+                {{"kind", "scaffolding"}, {"x", 2.5}, {"ahead", 16}, {"barrel", true}}}}}}}}}}};
     Testing::LevelDataFolder data;
     std::vector<std::string> written;
     std::string error;

@@ -18,6 +18,8 @@
 #include "obstacles/EnemyMan.h"
 #include "obstacles/Key.h"
 #include "obstacles/ObstacleBase.h"
+#include "obstacles/Scaffolding.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace Tools::LevelCheck {
 
@@ -113,6 +115,7 @@ private:
         CheckRiflemen(node, stand);
         CheckKeys(node, stand);
         CheckProps(node, obstacles, stand);
+        CheckCarriers(node);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
@@ -257,6 +260,44 @@ private:
         }
     }
 
+    /// A scaffolding's load stands on its deck: on the top of its solid box, inside its footprint, so it
+    /// neither floats nor stands in the posts; and it carries something, or hooking it does nothing.
+    void CheckCarriers(const Engine::Node& wave) {
+        std::vector<Game::Obstacles::Scaffolding*> carriers;
+        Game::LevelSystem::CollectActiveComponents(wave, carriers);
+        for (const auto* carrier : carriers) {
+            const std::string where = Where(carrier->GetNode());
+            const Engine::BoxCollider* deck = nullptr;
+            std::vector<Engine::BoxCollider*> boxes;
+            carrier->GetNode().GetComponents(boxes);
+            for (const auto* box : boxes)
+                if (!box->IsTrigger()) deck = box;
+            if (!deck) {
+                Add(where, "BoxCollider", "a scaffolding has no solid deck for its load to stand on");
+                continue;
+            }
+            const Vector3 middle = carrier->GetNode().Position() + deck->Center();
+            const Vector3 half = deck->Size() * 0.5f;
+            int carried = 0;
+            for (const auto* load : carrier->Carried()) {
+                if (!load) {
+                    Add(where, "Scaffolding._obstacleBases", "names an obstacle that is not there");
+                    continue;
+                }
+                ++carried;
+                const Vector3 at = load->GetNode().Position();
+                const float above = at.y - (middle.y + half.y);
+                if (std::abs(above) > DeckTolerance || std::abs(at.x - middle.x) > half.x ||
+                    std::abs(at.z - middle.z) > half.z)
+                    Add(where, "Scaffolding._obstacleBases",
+                        Where(load->GetNode()) + " stands at " + Text(at) + ", not on the deck (its top " +
+                            Number(middle.y + half.y) + " high, " + Number(half.x) + " either side of x " +
+                            Number(middle.x) + ", " + Number(half.z) + " of z " + Number(middle.z) + ")");
+            }
+            if (carried == 0) Add(where, "Scaffolding._obstacleBases", "carries nothing, so hooking it does nothing");
+        }
+    }
+
     void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {
         const std::string field = "transform";
         if (std::abs(at.x) > StreetRules::RoadHalfWidth)
@@ -310,6 +351,8 @@ private:
 
     /// Two stands this close in depth are level (the files carry two decimals).
     static constexpr float DepthTolerance = 0.001f;
+    /// A load's feet may sit this far off the deck's top (the files carry two decimals).
+    static constexpr float DeckTolerance = 0.02f;
 
     const Engine::Node& _root;
     std::vector<std::string> _problems;

@@ -24,6 +24,8 @@ namespace Tools::LevelCheck {
 ///   wave's stand point, and a barrel's range is positive;
 /// - riflemen within a sideways throw's reach of each other (StreetRules::ThrowReach) stand at one
 ///   depth, so a fling at one meets the other;
+/// - a scaffolding carries something, and what it carries stands on its deck (on the top of its solid
+///   box, within its footprint);
 /// - a key's loop has at least two points, all in view of its wave's stand point (StreetRules' key
 ///   view: ahead, within the side angle, the zeppelin under the top angle).
 /// - a level whose last wave goes to the market (or that holds a market) has a market path from where

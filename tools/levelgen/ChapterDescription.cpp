@@ -24,8 +24,8 @@ constexpr int MaxLevel = 100;
 
 constexpr const char* FormationNameList[] = {"single", "pair", "line", "wedge", "cluster"};
 constexpr Engine::EnumNames FormationNames{FormationNameList, 5};
-constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold"};
-constexpr Engine::EnumNames PropKindNames{PropKindNameList, 5};
+constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold", "scaffolding"};
+constexpr Engine::EnumNames PropKindNames{PropKindNameList, 6};
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -79,6 +79,18 @@ bool CheckProp(Checker& check, PropDescription& prop) {
         if (!check.Within(at + "/range", prop.Range, 0.5, PropDescription::MaxRange)) return false;
     } else if (rangeGiven) {
         return check.Fail(at + "/range", std::string("only a barrel has a range, not a ") + PropKindName(prop.Kind));
+    }
+    if (prop.Kind == PropKind::Scaffolding) {
+        // The platform is the way to its load: empty, hooking it would do nothing.
+        if (prop.CarriesBarrel && prop.Carries > 0)
+            return check.Fail(at + "/barrel", "a scaffolding carries riflemen or a barrel, not both");
+        if (!prop.CarriesBarrel && !check.Within(at + "/riflemen", prop.Carries, 1, PropDescription::MaxCarried))
+            return false;
+        if (prop.MustDead)
+            return check.Fail(at + "/mustDead", "a scaffolding stays up when hooked: its wave waits for its load");
+    } else if (prop.Carries > 0 || prop.CarriesBarrel) {
+        return check.Fail(at + (prop.Carries > 0 ? "/riflemen" : "/barrel"),
+                          std::string("only a scaffolding carries a load, not a ") + PropKindName(prop.Kind));
     }
     if (prop.Kind == PropKind::Scaffold && prop.MustDead)
         return check.Fail(at + "/mustDead", "a scaffold's beams are scenery: its wave cannot wait for them");
@@ -161,6 +173,8 @@ void PropDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("ahead", Ahead);
     visitor.Visit("range", Range);
     visitor.Visit("mustDead", MustDead);
+    visitor.Visit("riflemen", Carries);
+    visitor.Visit("barrel", CarriesBarrel);
 }
 
 void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {

@@ -39,6 +39,8 @@ enum class PropKind {
     SnowMan,
     /// A wooden frame whose beams collapse together when one is flung.
     Scaffold,
+    /// A platform on posts carrying riflemen or a barrel on its deck: hooked, it drops and they die.
+    Scaffolding,
 };
 
 /// One prop of a wave. Like the riflemen it stands on the road in front of the player, in view; x is
@@ -59,6 +61,10 @@ struct PropDescription {
     double Range = 0;
     /// Whether the wave waits for this prop to die (never for a scaffold: its beams are scenery).
     bool MustDead = false;
+    /// A scaffolding's load: 1 or 2 riflemen on its deck (they count beside the wave's own), or a barrel.
+    static constexpr int MaxCarried = 2;
+    int Carries = 0;
+    bool CarriesBarrel = false;
     std::string Pointer;
 
     void VisitFields(Engine::FieldVisitor& visitor);

@@ -55,6 +55,7 @@ const char* LevelWriter::PropPrefab(PropKind kind) {
         case PropKind::Gift: return "props/GiftBox";
         case PropKind::SnowMan: return "props/SnowMan";
         case PropKind::Scaffold: return "props/WoodenScaffold";
+        case PropKind::Scaffolding: return "props/Scaffolding";
     }
     return "";
 }
@@ -66,11 +67,38 @@ const char* LevelWriter::PropComponent(PropKind kind) {
         case PropKind::Gift: return "GiftBox";
         case PropKind::SnowMan: return "SnowMan";
         case PropKind::Scaffold: return "";
+        case PropKind::Scaffolding: return "Scaffolding";
     }
     return "";
 }
 
 namespace {
+
+/// What a scaffolding named `name` carries, standing on its deck: its riflemen side by side
+/// ("<name>_Rifleman_<k>", further apart than the hook's reach, so each is hooked alone) or its barrel
+/// ("<name>_Barrel") in the middle.
+std::vector<Json> LoadNodes(const PropDescription& prop, const std::string& name, const Spot& at,
+                            const WaveDescription& wave) {
+    auto onDeck = [&](double x) {
+        return Json::array({Rounded(at.X + x), LevelWriter::ScaffoldingDeckTop, Rounded(at.Z)});
+    };
+    std::vector<Json> nodes;
+    if (prop.CarriesBarrel) {
+        nodes.push_back({{"name", name + "_Barrel"},
+                         {"prefab", LevelWriter::PropPrefab(PropKind::Barrel)},
+                         {"transform", {{"p", onDeck(0)}}},
+                         {"overrides", {{"components", {{"Barrel", {{"_range", PropDescription::DefaultRange}}}}}}}});
+        return nodes;
+    }
+    for (int k = 0; k < prop.Carries; ++k) {
+        const double x = prop.Carries == 1 ? 0.0 : (k == 0 ? -1 : 1) * LevelWriter::ScaffoldingRiflemanSide;
+        nodes.push_back({{"name", name + "_Rifleman_" + std::to_string(k + 1)},
+                         {"prefab", LevelWriter::RiflemanPrefab},
+                         {"transform", {{"p", onDeck(x)}}},
+                         {"overrides", {{"components", {{"EnemyMan", {{"Damage", wave.Damage}}}}}}}});
+    }
+    return nodes;
+}
 
 /// The props of `wave` as nodes, after checking that each keeps its distance from the riflemen and the
 /// other props; nullopt and the prop's pointer in `error` when one stands too close.
@@ -82,7 +110,8 @@ std::optional<std::vector<Json>> PropNodes(const WaveDescription& wave, size_t w
         const PropDescription& prop = wave.Props[p];
         const Spot at{mirrored ? -prop.X : prop.X, standZ + prop.Ahead};
         const double clearance =
-            prop.Kind == PropKind::Scaffold ? LevelWriter::ScaffoldClearance : LevelWriter::PropClearance;
+            prop.Kind == PropKind::Scaffold || prop.Kind == PropKind::Scaffolding ? LevelWriter::ScaffoldClearance
+                                                                                 : LevelWriter::PropClearance;
         auto tooClose = [&](const Spot& other, const std::string& what) {
             const double distance = std::hypot(other.X - at.X, other.Z - at.Z);
             if (distance >= clearance) return false;
@@ -105,8 +134,17 @@ std::optional<std::vector<Json>> PropNodes(const WaveDescription& wave, size_t w
         Json fields = Json::object();
         if (prop.MustDead) fields["MustDead"] = true;
         if (prop.Kind == PropKind::Barrel) fields["_range"] = prop.Range;
+        std::vector<Json> load = prop.Kind == PropKind::Scaffolding ? LoadNodes(prop, name, at, wave)
+                                                                    : std::vector<Json>();
+        if (!load.empty()) {
+            Json carried = Json::array();
+            for (const Json& piece : load)
+                carried.push_back("@Wave_" + std::to_string(waveIndex) + "/" + piece["name"].get<std::string>());
+            fields["_obstacleBases"] = carried;
+        }
         if (!fields.empty()) node["overrides"] = {{"components", {{LevelWriter::PropComponent(prop.Kind), fields}}}};
         nodes.push_back(std::move(node));
+        for (Json& piece : load) nodes.push_back(std::move(piece));
     }
     return nodes;
 }

@@ -18,7 +18,8 @@ struct GeneratorOptions {
 
 /// Builds "Level_<index>": a root with Level and LevelGenerator (and Level1Tutorial when asked), one
 /// "Wave_<id>" per wave holding its riflemen ("Rifleman_<wave>_<n>", instances of the rifleman prefab),
-/// its props ("<Prefab>_<wave>_<n>": "Barrel_0_1", instances of the prop prefabs),
+/// its props ("<Prefab>_<wave>_<n>": "Barrel_0_1", instances of the prop prefabs; a scaffolding's load
+/// follows it, "Scaffolding_0_1_Rifleman_1"),
 /// the walkers' entry paths ("Rifleman_<wave>_<n>_Walk"), a described key ("Key_<wave>" and its loop
 /// "Key_<wave>_Path", closed back to its first point) and, on every wave but the last, the
 /// "RunPath" from this wave's stand point to the next. The player stands at the origin for wave 0.
@@ -42,6 +43,10 @@ public:
     /// frame, being wider, keeps ScaffoldClearance.
     static constexpr double PropClearance = 1.2;
     static constexpr double ScaffoldClearance = 2.2;
+    /// Where a scaffolding's load stands: on its deck's top, two riflemen this far either side of its
+    /// middle (over the hook's reach apart, inside the deck's 1.5 half-width).
+    static constexpr double ScaffoldingDeckTop = 2.4;
+    static constexpr double ScaffoldingRiflemanSide = 1.05;
 
     /// The prefab a prop kind is made from ("props/Barrel", ...) and the obstacle component on its root
     /// (empty for a frame, whose beams carry theirs).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CharacterJoint.h"
@@ -121,10 +122,29 @@ void RagdollRig::SetDrive(RagdollDrive drive) {
         _settledSeconds = _limpSeconds = 0;
         TakeRootBody();
         if (Rigidbody* pelvis = RootBone()) _rootOffset = _root->Position() - pelvis->GetNode().Position();
+        _groundHits.reserve(GroundHitCapacity);
     }
     if (drive == RagdollDrive::Animated) GiveBackRootBody();
     if (drive == RagdollDrive::Held || drive == RagdollDrive::Limp) PauseAnimator(true);
     if (drive == RagdollDrive::Animated || drive == RagdollDrive::Muscled) PauseAnimator(false);
+}
+
+Vector3 RagdollRig::RootUnder(const Vector3& pelvisAt) {
+    Vector3 target = pelvisAt + _rootOffset;
+    // The pelvis's standing height above the feet holds only while the body is upright: lying down, the
+    // root would sink that far under the ground. Within that height the ground below the pelvis (not
+    // the character's own bodies) is where the root rests; higher up the body is in the air.
+    const float standing = -_rootOffset.y;
+    if (!(standing > 0)) return target;
+    Physics::RaycastAll(pelvisAt, Vector3::Down(), _groundHits, standing);
+    float nearest = standing;
+    for (const RaycastHit& hit : _groundHits)
+        if (hit.Collider && !hit.Collider->GetNode().IsDescendantOf(_root) && &hit.Collider->GetNode() != _root &&
+            hit.Distance < nearest) {
+            nearest = hit.Distance;
+            target.y = hit.Point.y;
+        }
+    return target;
 }
 
 void RagdollRig::MakeDynamic() {
@@ -268,7 +288,7 @@ void RagdollRig::OnAfterPhysicsStep(float fixedSeconds) {
     SleepWhenSettled(fixedSeconds);
     const Rigidbody* pelvis = RootBone();
     if (!pelvis) return;
-    const Vector3 target = pelvis->GetNode().Position() + _rootOffset;
+    const Vector3 target = RootUnder(pelvis->GetNode().Position());
     if (target == _root->Position()) return;
     _root->SetPosition(target);
     MatchNodesToBodies();

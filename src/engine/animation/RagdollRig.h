@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsStepListener.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -58,6 +59,8 @@ public:
     static constexpr float SettleSeconds = 0.2f;
     static constexpr float LateSettleAfter = 1.5f;
     static constexpr float LateSettleSpeed = 5.0f;
+    /// Ground hits a limp frame's downward look can take without growing its list.
+    static constexpr size_t GroundHitCapacity = 16;
 
     RagdollRig() = default;
     ~RagdollRig() override;
@@ -138,7 +141,11 @@ private:
     float _muscleStrength = 0.5f;
     float _settledSeconds = 0;
     float _limpSeconds = 0;
+    /// Limp only: where the character root belongs under a pelvis at `pelvisAt`.
+    Vector3 RootUnder(const Vector3& pelvisAt);
+
     Vector3 _rootOffset;  // character root minus pelvis, from when the body went limp
+    std::vector<RaycastHit> _groundHits;  // RootUnder's, kept so a limp frame allocates nothing
     Weak<Rigidbody> _rootBody;
     bool _rootBodyTaken = false;
     Weak<Animator> _pausedAnimator;

@@ -155,6 +155,8 @@ public:
         ++_size;
         return slot;
     }
+    /// Slots the allocated chunks hold (used and not yet used).
+    size_t Capacity() const { return _chunks.size() * ChunkSize; }
     void clear() {
         _chunks.clear();
         _size = 0;

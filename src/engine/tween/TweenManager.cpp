@@ -68,6 +68,7 @@ TweenDetail::TweenData& TweenManager::Create(Kind kind, TweenId& id) {
         _free.pop_back();
     } else {
         slot = _pool.Grow().Slot;
+        ReserveBookkeeping();
     }
     TweenData& t = _pool[slot];
     t.Alive = true;
@@ -114,6 +115,16 @@ void TweenManager::FlushReleases() {
         _free.push_back(slot);
     }
     --_busy;
+}
+
+void TweenManager::ReserveBookkeeping() {
+    // Sized with the pool, so a burst of deaths (a blast ending many tweens in one frame) never grows the
+    // lists mid-frame. `_active` keeps stale entries until the step's compaction, so it gets room for two
+    // entries a slot (a slot freed and reused within one step).
+    const size_t capacity = _pool.Capacity();
+    if (_free.capacity() < capacity) _free.reserve(capacity);
+    if (_pendingRelease.capacity() < capacity) _pendingRelease.reserve(capacity);
+    if (_active.capacity() < 2 * capacity) _active.reserve(2 * capacity);
 }
 
 void TweenManager::ResetSlot(TweenData& t) {

@@ -109,6 +109,8 @@ private:
     /// (or kill its tween) without destroying the function that is executing.
     static void Invoke(std::function<void()>& callback);
     void ResetSlot(TweenData& t);
+    /// Room in the slot lists for every slot the pool holds, grown with the pool (never mid-frame).
+    void ReserveBookkeeping();
     void Compact();
 
     // TweenApply.cpp: tweeners' start values and value application.

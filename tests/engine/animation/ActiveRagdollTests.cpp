@@ -3,6 +3,8 @@
 // jumps when the state changes after death.
 #include "support/AllocationCounter.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -237,11 +239,16 @@ TEST_F(ActiveRagdollTest, DeadBodyFallsToTheFloorComesToRestAndCarriesItsRoot) {
         for (int i = 0; i < 600; ++i) {
             scene.Step();
             const Vector3 pelvis = ragdoll->RootBone()->GetNode().Position();
-            ASSERT_LT(Vector3::Distance(root.Position() - pelvis, offset), 1e-4f) << "frame " << i;
+            const Vector3 off = root.Position() - pelvis;
+            ASSERT_LT(std::hypot(off.x - offset.x, off.z - offset.z), 1e-4f) << "frame " << i << ": under the pelvis";
+            // Never further under the pelvis than standing, never under the floor.
+            ASSERT_GE(off.y, offset.y - 1e-4f) << "frame " << i;
+            ASSERT_GT(root.Position().y, -0.02f) << "frame " << i;
         }
         const float pelvisHeight = ragdoll->RootBone()->GetNode().Position().y;
         EXPECT_LT(pelvisHeight, 0.4f) << "down on the floor";
         EXPECT_GT(pelvisHeight, 0.0f);
+        EXPECT_NEAR(root.Position().y, 0.0f, 0.02f) << "the root lies on the floor with the body";
         for (int i = 0; i < ragdoll->BoneCount(); ++i) {
             const Rigidbody* bone = ragdoll->Bone(i);
             EXPECT_FALSE(bone->IsKinematic());
@@ -288,7 +295,9 @@ TEST_F(ActiveRagdollTest, NestedAsAModelTheCharacterAboveFollowsTheBody) {
         ragdoll->SetState(RagdollState::Dead);
         scene.Step(600);
         EXPECT_LT(ragdoll->RootBone()->GetNode().Position().y, 0.4f) << "fell, not held up by its own capsule";
-        EXPECT_LT(Vector3::Distance(character->Position() - ragdoll->RootBone()->GetNode().Position(), offset), 1e-4f);
+        const Vector3 off = character->Position() - ragdoll->RootBone()->GetNode().Position();
+        EXPECT_LT(std::hypot(off.x - offset.x, off.z - offset.z), 1e-4f) << "under the pelvis";
+        EXPECT_NEAR(character->Position().y, 0.0f, 0.02f) << "on the floor, not the pelvis's standing height under it";
         for (int i = 0; i < ragdoll->BoneCount(); ++i) EXPECT_TRUE(ragdoll->Bone(i)->IsSleeping());
         ExpectConnected(*ragdoll, bind, 0.03f);
         if (Rigidbody* body = character->GetComponent<Rigidbody>()) {

@@ -51,3 +51,24 @@ TEST_F(TweenTest, SteppingLiveTweensAllocatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A burst of deaths larger than any before (a barrel chain ending every blast tween at once) must reuse
+// the bookkeeping the pool was sized for, not grow it in the middle of a game frame.
+TEST_F(TweenTest, ManyTweensDyingAtOnceAllocateNothing) {
+    if (!Testing::AllocationCountingWorks()) GTEST_SKIP() << "allocations are not counted in this build (ASan)";
+    constexpr int Count = 150;  // past two pool chunks
+    for (int i = 0; i < Count; ++i) Engine::DOMove(*MakeNode("N" + std::to_string(i)), {1, 2, 3}, 0.5f);
+    Engine::TweenManager& tweens = world.GetSystem<Engine::TweenManager>();
+    tweens.Step(Testing::Frame60, Testing::Frame60);  // every tween starts
+
+    const long long before = Testing::AllocationCount.load();
+    for (int i = 0; i < 60 && tweens.ActiveCount() > 0; ++i) tweens.Step(Testing::Frame60, Testing::Frame60);
+    const long long allocated = Testing::AllocationCount.load() - before;
+
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    EXPECT_EQ(allocated, 0) << "allocations while " << Count << " tweens completed in one step";
+}
+
+}  // namespace
