@@ -26,6 +26,7 @@ shots=(
   "barrel-chain 13"
   "crate      14"
   "snowman    16"
+  "customize  3"
 )
 for shot in "${shots[@]}"; do
   read -r name level keys <<<"$shot"
