@@ -34,6 +34,8 @@ constexpr const char* CollectibleRole = "collectible";
 constexpr const char* OpenableRole = "openable";
 constexpr const char* ExplosiveRole = "explosive";
 constexpr const char* ThrowableRole = "throwable";
+constexpr const char* CrashesRole = "crashes";
+constexpr const char* BossFamily = "boss";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -444,6 +446,25 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         }
     }
 
+    // A boss loses health only to blasts: a helicopter is caught and flung sideways towards him, so that
+    // it crashes at his feet. Hooking the boss himself does nothing.
+    const Json* boss = nullptr;
+    for (const Json& obstacle : Array(state, "obstacles"))
+        if (Alive(obstacle) && Text(obstacle, "family") == BossFamily) boss = &obstacle;
+    double bx = 0, by = 0, bz = 0;
+    if (boss && PositionOf(*boss, bx, by, bz))
+        for (const Json& obstacle : Array(state, "obstacles")) {
+            double hx = 0, hy = 0, hz = 0;
+            const std::string name = Text(obstacle, "name");
+            if (!HasRole(obstacle, CrashesRole) || !Alive(obstacle) || Flag(obstacle, "hooked") ||
+                !OnScreen(obstacle, screen, x, y) || !PositionOf(obstacle, hx, hy, hz))
+                continue;
+            auto missed = memory.Misses.find(name);
+            if (missed != memory.Misses.end() && missed->second > 2) continue;
+            move.PropSwipeRight = bx > hx;
+            return AimAt(state, obstacle, screen, move);
+        }
+
     // The nearest target: the state gives no depth, but on the level's ground a nearer body stands lower
     // on the screen. Targets that were missed before wait behind the others.
     const double now = GameTime(state);
@@ -454,7 +475,7 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         const std::string name = Text(obstacle, "name");
         if (!Alive(obstacle) || !HasRole(obstacle, MustDieRole) || Flag(obstacle, "hooked") ||
             HasRole(obstacle, ProjectileRole) || HasRole(obstacle, HostageRole) || !OnScreen(obstacle, screen, x, y) ||
-            NearHostage(state, obstacle, screen))
+            NearHostage(state, obstacle, screen) || Text(obstacle, "family") == BossFamily)
             continue;
         auto flung = memory.FlungAt.find(name);
         if (flung != memory.FlungAt.end() && now - flung->second < FlungGraceSeconds) continue;

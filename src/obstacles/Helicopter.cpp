@@ -27,6 +27,10 @@ namespace Game::Enemy {
 
 using Game::Obstacles::HelicopterMissile;
 
+Game::Obstacles::ObstacleRoles Helicopter::Roles() const {
+    return ArmedEnemy::Roles().With(Game::Obstacles::ObstacleRole::Crashes);
+}
+
 void Helicopter::Initialize() {
     ArmedEnemy::Initialize();
     _rigidbody = OwnRigidbody();

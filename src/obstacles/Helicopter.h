@@ -41,6 +41,8 @@ public:
     /// The wreck's colour multiplier: almost black.
     static constexpr float CharredBlue = 20.0f / 255.0f;
 
+    /// The enemy's roles and Crashes.
+    Game::Obstacles::ObstacleRoles Roles() const override;
     void Initialize() override;
     void WaveStart() override;
     /// A copy of the mounted missile, launched; the template stays mounted.

@@ -87,7 +87,7 @@ bool CheckProp(Checker& check, PropDescription& prop) {
 
 /// A spot of the air (a drone, a spawn point) in view and above the street.
 bool CheckAirSpot(Checker& check, const std::string& at, const Engine::Vector3& spot) {
-    if (!check.Within(at + "/1", static_cast<double>(spot.y), -5.0, 20.0)) return false;
+    if (!check.Within(at + "/1", static_cast<double>(spot.y), -10.0, 20.0)) return false;
     if (!check.Within(at + "/2", static_cast<double>(spot.z), StreetRules::MinAhead, StreetRules::MaxAhead + 20)) return false;
     const double inView =
         FormationLayout::ViewSlope * (spot.z + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
