@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -386,11 +386,9 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     double x = 0, y = 0;
     for (const Json& obstacle : Array(state, "obstacles")) {
         if (!HasRole(obstacle, ProjectileRole) || !Alive(obstacle) || !OnScreen(obstacle, screen, x, y)) continue;
-        move.What = BotMove::Kind::TapPoint;
-        move.Name = Text(obstacle, "name");
-        move.X0 = static_cast<float>(x);
-        move.Y0 = static_cast<float>(y);
-        return move;
+        // A missile has a name of its own: automation aims at it, and refuses it while it is behind the
+        // camera, rather than the tap landing on whatever button lies under its projection.
+        return AimAt(state, obstacle, screen, move);
     }
 
     // A key flies on its loop and leaves with the wave: catch it before the riflemen.

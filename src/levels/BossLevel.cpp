@@ -72,6 +72,7 @@ Helicopter* BossLevel::SpawnHeli() {
     node->SetPosition((*point)->Position());
     node->SetRotation((*point)->Rotation());
     node->SetLocalScale((*point)->LocalScale());
+    node->SetName("Helicopter_" + std::to_string(CurrentWave->AllObstacles.size()));
     auto* helicopter = node->GetComponent<Helicopter>();
     helicopter->HookZ = HelicopterHookZ;
     CurrentWave->AllObstacles.emplace_back(helicopter);

@@ -87,6 +87,7 @@ void Boss::ExplosionDead(Engine::Vector3 force) {
                                         [self](float fill) {
                                             if (Boss* boss = self.Get()) boss->SetFill(fill);
                                         });
+    Helpers::BNUtils::Log(*this, "Health " + std::to_string(_currentHealth) + "/" + std::to_string(_maxHealth), &GetNode());
     if (_currentHealth > 0) return;
     Dead();
     Helpers::BNUtils::Log(*this, "Dead!!", &GetNode());

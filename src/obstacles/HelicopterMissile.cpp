@@ -32,8 +32,10 @@ Game::Managers::LevelManager* SceneLevelManager() {
 }  // namespace
 
 HelicopterMissile* HelicopterMissile::Launch(HelicopterMissile& missileTemplate, const std::string& who) {
-    Engine::Node* node = LevelCopy::Make(missileTemplate.GetNode(), SceneLevelManager(), who);
+    Game::Managers::LevelManager* levelManager = SceneLevelManager();
+    Engine::Node* node = LevelCopy::Make(missileTemplate.GetNode(), levelManager, who);
     if (!node) return nullptr;
+    LevelCopy::NameInWave(*node, levelManager);
     node->SetActive(true);
     auto* missile = node->GetComponent<HelicopterMissile>();
     missile->Initialize();

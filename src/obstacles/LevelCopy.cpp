@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelWave.h"
 
 namespace Game::Obstacles {
 
@@ -31,6 +32,12 @@ Engine::Node* LevelCopy::Make(Engine::Node& source, Game::Managers::LevelManager
     node->SetPosition(position);
     node->SetRotation(rotation);
     return node;
+}
+
+void LevelCopy::NameInWave(Engine::Node& copy, Game::Managers::LevelManager* levelManager) {
+    Game::LevelSystem::Level* level = levelManager ? levelManager->CurrentLevel : nullptr;
+    const size_t listed = level && level->CurrentWave ? level->CurrentWave->AllObstacles.size() : 0;
+    copy.SetName(copy.Name() + "_" + std::to_string(listed));
 }
 
 }  // namespace Game::Obstacles
