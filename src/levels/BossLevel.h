@@ -34,6 +34,9 @@ public:
     /// Whether the current wave holds a living obstacle that is neither the boss nor a missile.
     bool HasCompanyAlive() const;
 
+    const std::vector<Engine::Node*>& SpawnPoints() const { return _heliSpawnPoints; }
+    const Game::Enemy::Helicopter* HelicopterTemplate() const { return _helicopterTemplate; }
+
     /// "_heliSpawnPoints", "_helicopterTemplate".
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
