@@ -60,7 +60,8 @@ void Automation::AddBossState(Json& state) const {
                             {"bar", found->HealthFill()},
                             {"alive", !found->IsDead}};
             else if (const auto* helicopter = dynamic_cast<const Game::Enemy::Helicopter*>(obstacle))
-                helicopters.push_back(Json{{"name", helicopter->GetNode().Name()}, {"phase", PhaseName(helicopter->Phase())}});
+                helicopters.push_back(
+                    Json{{"name", helicopter->GetNode().Name()}, {"phase", PhaseName(helicopter->Phase())}});
             else if (const auto* missile = dynamic_cast<const Game::Obstacles::HelicopterMissile*>(obstacle))
                 missiles.push_back(Json{{"name", missile->GetNode().Name()}, {"phase", PhaseName(missile->Phase())}});
         }

@@ -3,6 +3,7 @@
 
 #include <typeinfo>
 
+#include "engine/di/Container.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "levels/LevelManager.h"
@@ -14,7 +15,6 @@
 #include "startup/BNCoroutine.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
-#include "engine/di/Container.h"
 
 namespace Game::LevelSystem {
 
@@ -64,8 +64,8 @@ Helicopter* BossLevel::SpawnHeli() {
     Game::Managers::LevelManager* levelManager = nullptr;
     if (Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer)
         levelManager = container->TryResolve<Game::Managers::LevelManager>();
-    Engine::Node* node =
-        Game::Obstacles::LevelCopy::Make(_helicopterTemplate->GetNode(), levelManager, "BossLevel on '" + GetNode().Path() + "'");
+    Engine::Node* node = Game::Obstacles::LevelCopy::Make(_helicopterTemplate->GetNode(), levelManager,
+                                                          "BossLevel on '" + GetNode().Path() + "'");
     if (!node) return nullptr;
     // The copy belongs to this level even where another level is current in the manager.
     if (node->Parent() != &GetNode()) node->SetParent(&GetNode(), true);

@@ -83,11 +83,12 @@ void Boss::ExplosionDead(Engine::Vector3 force) {
     _currentHealth = std::max(0, _currentHealth - 1);
     _healthBarAnimation.Kill();
     Engine::Weak<Boss> self(this);
-    _healthBarAnimation = Engine::Tweens::Float(_healthFill, static_cast<float>(_currentHealth) / _maxHealth, HealthBarTime,
-                                        [self](float fill) {
-                                            if (Boss* boss = self.Get()) boss->SetFill(fill);
-                                        });
-    Helpers::BNUtils::Log(*this, "Health " + std::to_string(_currentHealth) + "/" + std::to_string(_maxHealth), &GetNode());
+    _healthBarAnimation = Engine::Tweens::Float(_healthFill, static_cast<float>(_currentHealth) / _maxHealth,
+                                                HealthBarTime, [self](float fill) {
+                                                    if (Boss* boss = self.Get()) boss->SetFill(fill);
+                                                });
+    Helpers::BNUtils::Log(*this, "Health " + std::to_string(_currentHealth) + "/" + std::to_string(_maxHealth),
+                          &GetNode());
     if (_currentHealth > 0) return;
     Dead();
     Helpers::BNUtils::Log(*this, "Dead!!", &GetNode());

@@ -65,14 +65,16 @@ void Drone::Hooked(Game::Hook::Hook* hook) {
 
 void Drone::Throw(Engine::Vector3 force) {
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     if (Engine::AudioSource* hum = _droneIdleSound.Get()) hum->Stop();
     if (_rigidbody) _rigidbody->SetUseGravity(true);
     ArmedEnemy::Throw(force);
 }
 
 void Drone::OnCollisionEnter(const Engine::Collision& collision) {
-    if (!IsDead && Game::Obstacles::ImpactRule::IsHardFor(*this, collision, Game::Obstacles::ImpactThreshold::AtLeast150))
+    if (!IsDead &&
+        Game::Obstacles::ImpactRule::IsHardFor(*this, collision, Game::Obstacles::ImpactThreshold::AtLeast150))
         Dead();
 }
 

@@ -66,7 +66,8 @@ void Helicopter::Throw(Engine::Vector3 force) {
     _thrown = true;
     if (IsHooked) {
         IsHooked = false;
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     }
     ArmedEnemy::Throw(force);
 }
@@ -74,14 +75,16 @@ void Helicopter::Throw(Engine::Vector3 force) {
 void Helicopter::OnCollisionEnter(const Engine::Collision& collision) {
     if (IsDead) return;
     // Missiles, its own or another's, fly off it; anything else brings it down.
-    if (collision.OtherCollider && collision.OtherCollider->GetNode().GetComponentInParent<HelicopterMissile>(true)) return;
+    if (collision.OtherCollider && collision.OtherCollider->GetNode().GetComponentInParent<HelicopterMissile>(true))
+        return;
     if (_collider) _collider->SetEnabled(false);
     Dead();
 }
 
 void Helicopter::Dead() {
     if (IsDead) return;
-    if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::Explosion, false);
+    if (Game::Audio::AudioManager* audio = _audioManager.Get())
+        audio->PlayAudio(Game::Audio::AudioType::Explosion, false);
     for (Engine::MeshRenderer* renderer : _meshRenderers)
         if (renderer)
             renderer->GetMaterial().SetColor(Engine::Material::ColorMultiply, Engine::Color{0, 0, CharredBlue, 1});

@@ -13,7 +13,8 @@
 
 namespace Game::Obstacles {
 
-Engine::Node* LevelCopy::Make(Engine::Node& source, Game::Managers::LevelManager* levelManager, const std::string& who) {
+Engine::Node* LevelCopy::Make(Engine::Node& source, Game::Managers::LevelManager* levelManager,
+                              const std::string& who) {
     std::string error;
     std::unique_ptr<Engine::Node> copy = Engine::NodeCloner::Clone(source, error);
     if (!copy) {

@@ -19,23 +19,25 @@ namespace Testing {
 /// `at` is the missile's path from the root of the data it is built in ("" for its own root).
 inline nlohmann::json MissileJson(float speed = 6, float turn = 2, float damage = 10, const std::string& at = "") {
     using nlohmann::json;
-    return json{{"name", "Missile"},
-                {"active", false},
-                {"transform", {{"p", {0, 0, 1}}}},
-                {"components",
-                 json::array({{{"type", "HelicopterMissile"},
-                               {"Damage", damage},
-                               {"_missileSpeed", speed},
-                               {"_missileRotateSpeed", turn},
-                               {"_explosionParticle", "@" + (at.empty() ? std::string() : at + "/") + "Blast"}},
-                              {{"type", "Rigidbody"}, {"isKinematic", true}},
-                              {{"type", "SphereCollider"}, {"radius", 0.2f}},
-                              {{"type", "MeshRenderer"}, {"shape", "capsule"}, {"size", {0.2f, 0.2f, 0.6f}}}})},
-                {"children",
-                 json::array({{{"name", "Blast"},
-                               {"components", json::array({{{"type", "ParticleSystem"}, {"playOnAwake", false},
-                                                            {"looping", false}, {"duration", 0.2f}, {"burstCount", 2},
-                                                            {"emissionRate", 0}}})}}})}};
+    return json{
+        {"name", "Missile"},
+        {"active", false},
+        {"transform", {{"p", {0, 0, 1}}}},
+        {"components", json::array({{{"type", "HelicopterMissile"},
+                                     {"Damage", damage},
+                                     {"_missileSpeed", speed},
+                                     {"_missileRotateSpeed", turn},
+                                     {"_explosionParticle", "@" + (at.empty() ? std::string() : at + "/") + "Blast"}},
+                                    {{"type", "Rigidbody"}, {"isKinematic", true}},
+                                    {{"type", "SphereCollider"}, {"radius", 0.2f}},
+                                    {{"type", "MeshRenderer"}, {"shape", "capsule"}, {"size", {0.2f, 0.2f, 0.6f}}}})},
+        {"children", json::array({{{"name", "Blast"},
+                                   {"components", json::array({{{"type", "ParticleSystem"},
+                                                                {"playOnAwake", false},
+                                                                {"looping", false},
+                                                                {"duration", 0.2f},
+                                                                {"burstCount", 2},
+                                                                {"emissionRate", 0}}})}}})}};
 }
 
 /// A helicopter: its kinematic body and solid box, a spinning rotor, one loose tail part held in
@@ -44,53 +46,51 @@ inline nlohmann::json MissileJson(float speed = 6, float turn = 2, float damage 
 inline nlohmann::json HelicopterJson(float range = 6, bool rise = true, const std::string& at = "") {
     using nlohmann::json;
     const std::string root = at.empty() ? "@" : "@" + at + "/";
-    return json{{"name", "Helicopter"},
-                {"components",
-                 json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
-                              {{"type", "BoxCollider"}, {"size", {1.5f, 1, 3}}},
-                              {{"type", "MeshRenderer"}, {"shape", "box"}},
-                              {{"type", "Helicopter"},
-                               {"MustDead", true},
-                               {"_isMan", false},
-                               {"_explosionRange", range},
-                               {"_startAnimation", rise},
-                               {"_topRotor", root + "Rotor"},
-                               {"_helicopterParts", json::array({root + "Tail"})},
-                               {"_missile", root + "Missile"}}})},
-                {"children",
-                 json::array({{{"name", "Rotor"},
-                               {"components", json::array({{{"type", "AutoRotate"}, {"_direction", {0, 720, 0}}},
-                                                           {{"type", "MeshRenderer"}, {"shape", "box"}}})}},
-                              {{"name", "Tail"},
-                               {"transform", {{"p", {0, 0, -2}}}},
-                               {"components", json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
-                                                           {{"type", "BoxCollider"}},
-                                                           {{"type", "MeshRenderer"}, {"shape", "box"}}})}},
-                              MissileJson(6, 2, 10, at.empty() ? "Missile" : at + "/Missile")})}};
+    return json{
+        {"name", "Helicopter"},
+        {"components", json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                    {{"type", "BoxCollider"}, {"size", {1.5f, 1, 3}}},
+                                    {{"type", "MeshRenderer"}, {"shape", "box"}},
+                                    {{"type", "Helicopter"},
+                                     {"MustDead", true},
+                                     {"_isMan", false},
+                                     {"_explosionRange", range},
+                                     {"_startAnimation", rise},
+                                     {"_topRotor", root + "Rotor"},
+                                     {"_helicopterParts", json::array({root + "Tail"})},
+                                     {"_missile", root + "Missile"}}})},
+        {"children", json::array({{{"name", "Rotor"},
+                                   {"components", json::array({{{"type", "AutoRotate"}, {"_direction", {0, 720, 0}}},
+                                                               {{"type", "MeshRenderer"}, {"shape", "box"}}})}},
+                                  {{"name", "Tail"},
+                                   {"transform", {{"p", {0, 0, -2}}}},
+                                   {"components", json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                                               {{"type", "BoxCollider"}},
+                                                               {{"type", "MeshRenderer"}, {"shape", "box"}}})}},
+                                  MissileJson(6, 2, 10, at.empty() ? "Missile" : at + "/Missile")})}};
 }
 
 /// A boss with a launcher and a bar; no rig, so a test sees the rules alone.
 inline nlohmann::json BossJson(int maxHealth = 3) {
     using nlohmann::json;
-    return json{{"name", "Boss"},
-                {"components",
-                 json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
-                              {{"type", "CapsuleCollider"}, {"radius", 0.5f}, {"height", 2.5f}},
-                              {{"type", "Boss"},
-                               {"MustDead", true},
-                               {"_maxHealth", maxHealth},
-                               {"_rpg", "@Launcher"},
-                               {"_rigidbody", "@"},
-                               {"_healthCanvas", "@Health"},
-                               {"_healthBar", "@Health/Bar"}}})},
-                {"children",
-                 json::array({{{"name", "Health"},
-                               {"transform", {{"p", {0, 3, 0}}}},
-                               {"children", json::array({{{"name", "Bar"}}})}},
-                              {{"name", "Launcher"},
-                               {"transform", {{"p", {0, 2, 0}}}},
-                               {"components", json::array({{{"type", "RPGWeapon"}, {"_missileTemplate", "@Launcher/Missile"}}})},
-                               {"children", json::array({MissileJson(6, 2, 10, "Launcher/Missile")})}}})}};
+    return json{
+        {"name", "Boss"},
+        {"components", json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                    {{"type", "CapsuleCollider"}, {"radius", 0.5f}, {"height", 2.5f}},
+                                    {{"type", "Boss"},
+                                     {"MustDead", true},
+                                     {"_maxHealth", maxHealth},
+                                     {"_rpg", "@Launcher"},
+                                     {"_rigidbody", "@"},
+                                     {"_healthCanvas", "@Health"},
+                                     {"_healthBar", "@Health/Bar"}}})},
+        {"children",
+         json::array(
+             {{{"name", "Health"}, {"transform", {{"p", {0, 3, 0}}}}, {"children", json::array({{{"name", "Bar"}}})}},
+              {{"name", "Launcher"},
+               {"transform", {{"p", {0, 2, 0}}}},
+               {"components", json::array({{{"type", "RPGWeapon"}, {"_missileTemplate", "@Launcher/Missile"}}})},
+               {"children", json::array({MissileJson(6, 2, 10, "Launcher/Missile")})}}})}};
 }
 
 /// PropFixture's obstacle level swapped for a boss level whose wave is `wave` (held open by its anchor): three spawn points and
@@ -144,7 +144,7 @@ protected:
         return boss;
     }
     Game::Enemy::Helicopter* AddHelicopter(const std::string& name, const Engine::Vector3& position, bool rise = false,
-                                          float range = 6) {
+                                           float range = 6) {
         auto* helicopter = AddFromJson<Game::Enemy::Helicopter>(HelicopterJson(range, rise), name, position);
         helicopter->WaveStart();
         return helicopter;
@@ -162,7 +162,8 @@ protected:
     std::vector<Game::Obstacles::HelicopterMissile*> Missiles() const {
         std::vector<Game::Obstacles::HelicopterMissile*> found;
         for (const auto& handle : wave->AllObstacles)
-            if (auto* missile = dynamic_cast<Game::Obstacles::HelicopterMissile*>(handle.Get()); missile && missile != anchor)
+            if (auto* missile = dynamic_cast<Game::Obstacles::HelicopterMissile*>(handle.Get());
+                missile && missile != anchor)
                 found.push_back(missile);
         return found;
     }
