@@ -123,6 +123,7 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
     if (wants({"hooks", "player", "haptics"})) AddHookLoopState(state, wants({"haptics"}));
     if (wants({"keys", "chests"})) AddKeyState(state, wants({"keys"}), wants({"chests"}));
     if (wants({"skins", "market"})) AddSkinState(state, wants({"skins"}), wants({"market"}));
+    if (wants({"boss"})) AddBossState(state);
     if (wants({"hash"})) state["hash"] = StateHash();
     if (wants({"links"})) {
         Json links = Json::array();

@@ -92,6 +92,9 @@ private:
     /// "skins" (owned and worn items) and "market" (open, and what its stands offer with the element
     /// of each stand's button); in AutomationSkinState.cpp.
     void AddSkinState(nlohmann::ordered_json& state, bool skins, bool market) const;
+    /// "boss": the current wave's boss (health, max_health, bar fill, alive; null without one), and its
+    /// helicopters and missiles by name with their phase; in AutomationBossState.cpp.
+    void AddBossState(nlohmann::ordered_json& state) const;
     /// "hash": 16 hex digits over the scene, the level id, the camera, the waves, the current wave's
     /// obstacles (alive, hooked, position), the hooks, the player (health, idle timer, position) and the
     /// views (open, shown). Two runs of one seed and input agree on it frame by frame.

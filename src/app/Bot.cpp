@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -35,6 +35,8 @@ constexpr const char* OpenableRole = "openable";
 constexpr const char* ExplosiveRole = "explosive";
 constexpr const char* ThrowableRole = "throwable";
 constexpr const char* CarrierRole = "carrier";
+constexpr const char* CrashesRole = "crashes";
+constexpr const char* BossFamily = "boss";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -389,11 +391,9 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     double x = 0, y = 0;
     for (const Json& obstacle : Array(state, "obstacles")) {
         if (!HasRole(obstacle, ProjectileRole) || !Alive(obstacle) || !OnScreen(obstacle, screen, x, y)) continue;
-        move.What = BotMove::Kind::TapPoint;
-        move.Name = Text(obstacle, "name");
-        move.X0 = static_cast<float>(x);
-        move.Y0 = static_cast<float>(y);
-        return move;
+        // A missile has a name of its own: automation aims at it, and refuses it while it is behind the
+        // camera, rather than the tap landing on whatever button lies under its projection.
+        return AimAt(state, obstacle, screen, move);
     }
 
     // A key flies on its loop and leaves with the wave: catch it before the riflemen.
@@ -463,6 +463,25 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         }
     }
 
+    // A boss loses health only to blasts: a helicopter is caught and flung sideways towards him, so that
+    // it crashes at his feet. Hooking the boss himself does nothing.
+    const Json* boss = nullptr;
+    for (const Json& obstacle : Array(state, "obstacles"))
+        if (Alive(obstacle) && Text(obstacle, "family") == BossFamily) boss = &obstacle;
+    double bx = 0, by = 0, bz = 0;
+    if (boss && PositionOf(*boss, bx, by, bz))
+        for (const Json& obstacle : Array(state, "obstacles")) {
+            double hx = 0, hy = 0, hz = 0;
+            const std::string name = Text(obstacle, "name");
+            if (!HasRole(obstacle, CrashesRole) || !Alive(obstacle) || Flag(obstacle, "hooked") ||
+                !OnScreen(obstacle, screen, x, y) || !PositionOf(obstacle, hx, hy, hz))
+                continue;
+            auto missed = memory.Misses.find(name);
+            if (missed != memory.Misses.end() && missed->second > 2) continue;
+            move.PropSwipeRight = bx > hx;
+            return AimAt(state, obstacle, screen, move);
+        }
+
     // The nearest target: the state gives no depth, but on the level's ground a nearer body stands lower
     // on the screen. Targets that were missed before wait behind the others.
     const double now = GameTime(state);
@@ -473,7 +492,7 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
         const std::string name = Text(obstacle, "name");
         if (!Alive(obstacle) || !HasRole(obstacle, MustDieRole) || Flag(obstacle, "hooked") ||
             HasRole(obstacle, ProjectileRole) || HasRole(obstacle, HostageRole) || !OnScreen(obstacle, screen, x, y) ||
-            NearHostage(state, obstacle, screen))
+            NearHostage(state, obstacle, screen) || Text(obstacle, "family") == BossFamily)
             continue;
         auto flung = memory.FlungAt.find(name);
         if (flung != memory.FlungAt.end() && now - flung->second < FlungGraceSeconds) continue;

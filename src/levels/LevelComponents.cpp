@@ -10,6 +10,7 @@
 #include "levels/LevelWave.h"
 #include "levels/TutorialController.h"
 #include "levels/TutorialPointer.h"
+#include "levels/BossLevel.h"
 
 namespace Game {
 
@@ -22,6 +23,7 @@ void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Tutorial::TutorialController>("TutorialController");
     registry.Register<Tutorial::TutorialPointer>("TutorialPointer");
     registry.Register<Tutorial::Level1Tutorial>("Level1Tutorial");
+    registry.Register<LevelSystem::BossLevel>("BossLevel");
 }
 
 }  // namespace Game

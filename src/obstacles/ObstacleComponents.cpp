@@ -22,6 +22,11 @@
 #include "obstacles/SnowManPiece.h"
 #include "obstacles/WoodenBox.h"
 #include "obstacles/WoodenScaffold.h"
+#include "obstacles/Boss.h"
+#include "obstacles/Drone.h"
+#include "obstacles/Helicopter.h"
+#include "obstacles/HelicopterMissile.h"
+#include "obstacles/RPGWeapon.h"
 
 namespace Game::Obstacles {
 
@@ -44,6 +49,11 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<SnowManPiece>("SnowManPiece");
     registry.Register<GiftBox>("GiftBox");
     registry.Register<Building>("Building");
+    registry.Register<Game::Enemy::Boss>("Boss");
+    registry.Register<Game::Enemy::Helicopter>("Helicopter");
+    registry.Register<HelicopterMissile>("HelicopterMissile");
+    registry.Register<Game::Weapons::RPGWeapon>("RPGWeapon");
+    registry.Register<Game::Enemy::Drone>("Drone");
 }
 
 }  // namespace Game::Obstacles

@@ -31,6 +31,8 @@ enum class ObstacleRole : uint16_t {
     Throwable = 1 << 8,
     /// Carries obstacles that die when it is hooked.
     Carrier = 1 << 9,
+    /// Crashes in a blast wherever it is flung, and a boss loses health to blasts: fling it at the boss.
+    Crashes = 1 << 10,
 };
 
 /// A set of roles.
@@ -54,11 +56,11 @@ private:
 const char* ObstacleFamilyName(ObstacleFamily family);
 
 /// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull", "collectible",
-/// "openable", "explosive", "throwable", "carrier"), in that order.
+/// "openable", "explosive", "throwable", "carrier", "crashes"), in that order.
 struct ObstacleRoleName {
     ObstacleRole Role;
     const char* Name;
 };
-extern const ObstacleRoleName ObstacleRoleNames[10];
+extern const ObstacleRoleName ObstacleRoleNames[11];
 
 }  // namespace Game::Obstacles

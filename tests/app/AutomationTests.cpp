@@ -40,8 +40,8 @@ protected:
     }
     void TearDown() override { game.reset(); }
     nlohmann::json Send(const std::string& line) { return game->Send(line); }
-    // The last level of the second street scene, which has no level file yet.
-    virtual int LevelId() const { return 21; }
+    // The last level of the third street scene, which has no level file yet.
+    virtual int LevelId() const { return 40; }
 
     std::unique_ptr<Testing::AutomatedSession> game;
     App::Session* session = nullptr;
@@ -57,9 +57,9 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     state = Send(R"({"cmd":"state"})");
     EXPECT_EQ(state["ok"], true);
     EXPECT_EQ(state["frame"], 2);
-    EXPECT_EQ(state["scene"], "NewLevels_2");
-    EXPECT_EQ(state["level_id"], 21);
-    EXPECT_EQ(state["level_index"], 20);
+    EXPECT_EQ(state["scene"], "NewLevels_3");
+    EXPECT_EQ(state["level_id"], 40);
+    EXPECT_EQ(state["level_index"], 39);
     ASSERT_TRUE(state["user_data"].is_string());
     EXPECT_EQ(nlohmann::json::parse(state["user_data"].get<std::string>())["Money"], 0);
     EXPECT_EQ(state["screen_size"], nlohmann::json::array({540, 960}));
@@ -68,8 +68,8 @@ TEST_F(AutomationTest, StepsIntoThePlaySceneOfTheLevelAndReportsItsState) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const nlohmann::json& line) {
         return line.get<std::string>().find("User Data Saved!") != std::string::npos;
     }));
-    // Level 21 has no level file yet: the level manager says so, and nothing else breaks.
-    EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_20.json"), std::string::npos);
+    // Level 40 has no level file yet: the level manager says so, and nothing else breaks.
+    EXPECT_NE(state["level_error"].get<std::string>().find("levels/Level_39.json"), std::string::npos);
     Engine::Node* banner = session->World().ActiveScene().Find("Canvas/LevelError/Panel");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->ActiveSelf()) << "the player is told, not left in an empty street";

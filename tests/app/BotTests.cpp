@@ -173,11 +173,16 @@ TEST(BotDecide, ScreensAndTargets) {
              s["obstacles"] = {Bullet("Bullet", 270, 500), Enemy("Rifleman_A", 270, 400)};
          },
          Kind::Swipe, ""},
-        {"a projectile in flight before the riflemen",
+        {"a projectile in flight before the riflemen, aimed at by its own name",
          [](Json& s, auto&) {
              s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Missile", 260, 520)};
          },
-         Kind::TapPoint, "Missile"},
+         Kind::TapObject, "Missile"},
+        {"projectiles sharing a name are tapped where the first one is",
+         [](Json& s, auto&) {
+             s["obstacles"] = {Enemy("Rifleman_A", 200, 300), Bullet("Bullet", 260, 520), Bullet("Bullet", 300, 480)};
+         },
+         Kind::TapPoint, "Bullet"},
         {"a caught projectile is left alone",
          [](Json& s, auto&) {
              Json bullet = Bullet("Bullet", 260, 520);
@@ -409,6 +414,40 @@ Json EnemyAt(const std::string& name, double x, double z, double screenX) {
     Json enemy = Enemy(name, screenX, 420);
     enemy["pos"] = {x, 0, z};
     return enemy;
+}
+
+TEST(BotDecide, AHelicopterIsFlungSidewaysAtTheBossWhoIsNeverHookedHimself) {
+    Json boss = Obstacle("Boss", "boss", {"must_die", "auto_pull"}, 270, 520);
+    boss["pos"] = {0, 0, 29};
+    auto helicopter = [](const std::string& name, double x, double screenX) {
+        Json heli = Obstacle(name, "enemy", {"must_die", "crashes"}, screenX, 300);
+        heli["pos"] = {x, 8, 29};
+        return heli;
+    };
+    struct Case {
+        const char* Name;
+        Json Obstacles;
+        Kind Expected;
+        std::string Target;
+        std::optional<bool> SwipeRight;
+    };
+    const Case cases[] = {
+        {"left of the boss: swiped right", {boss, helicopter("Helicopter_4", -4, 150)}, Kind::TapObject, "Helicopter_4", true},
+        {"right of the boss: swiped left", {boss, helicopter("Helicopter_5", 4, 390)}, Kind::TapObject, "Helicopter_5", false},
+        {"before the nearer rifleman", {EnemyAt("Escort", 1, 21, 300), boss, helicopter("Helicopter_6", 4, 390)},
+         Kind::TapObject, "Helicopter_6", false},
+        {"the boss alone waits for his helicopter", {boss}, Kind::Step, "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        state["obstacles"] = c.Obstacles;
+        App::Bot::Memory memory;
+        const App::BotMove move = App::Bot::Decide(state, memory);
+        EXPECT_EQ(move.What, c.Expected);
+        EXPECT_EQ(move.Name, c.Target);
+        EXPECT_EQ(move.PropSwipeRight, c.SwipeRight);
+    }
 }
 
 TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {

@@ -48,6 +48,10 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"Scaffolding", {{"prop", "must_die prop auto_pull carrier"}, {"prop", "prop auto_pull carrier"}}},
         {"SnowMan", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
         {"GiftBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"Boss", {{"boss", "must_die auto_pull"}, {"boss", "auto_pull"}}},
+        {"Helicopter", {{"enemy", "must_die crashes"}, {"enemy", "crashes"}}},
+        {"HelicopterMissile", {{"projectile", "must_die projectile"}, {"projectile", "projectile"}}},
+        {"Drone", {{"enemy", "must_die"}, {"enemy", ""}}},
     };
 
     Engine::ComponentRegistry registry;

@@ -258,6 +258,33 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
                  {{"name", "Frame"}, {"prefab", "props/WoodenScaffold"}, {"transform", {{"p", {0, 0, 17}}}}});
          },
          "Wave_0/Frame: transform: ", "17 ahead of the player's stand point (0, 0, 0), outside 6..16"},
+        {"a boss in a plain level",
+         [](json& l) {
+             Wave(l, 1)["children"].push_back({{"name", "Boss"}, {"prefab", "enemies/Boss"}, {"transform", {{"p", {0, 0, 27}}}}});
+         },
+         "Level: components: ", "no helicopter ever comes"},
+        {"a boss level without a boss",
+         [](json& l) {
+             l["components"][0] = {{"type", "BossLevel"}, {"_heliSpawnPoints", {"@Wave_1/Spawn"}},
+                                   {"_helicopterTemplate", "@Wave_1/Template"}};
+             Wave(l, 1)["children"].push_back({{"name", "Spawn"}, {"transform", {{"p", {0, 0, 30}}}}});
+             Wave(l, 1)["children"].push_back({{"name", "Template"}, {"prefab", "enemies/Helicopter"}, {"active", false}});
+         },
+         "Level: BossLevel: ", "no wave that plays has a boss"},
+        {"a boss level without spawn points",
+         [](json& l) {
+             l["components"][0] = {{"type", "BossLevel"}, {"_helicopterTemplate", "@Wave_1/Template"}};
+             Wave(l, 1)["children"].push_back({{"name", "Boss"}, {"prefab", "enemies/Boss"}, {"transform", {{"p", {0, 0, 27}}}}});
+             Wave(l, 1)["children"].push_back({{"name", "Template"}, {"prefab", "enemies/Helicopter"}, {"active", false}});
+         },
+         "Level: BossLevel._heliSpawnPoints: ", "no spawn point"},
+        {"a boss level without a helicopter template",
+         [](json& l) {
+             l["components"][0] = {{"type", "BossLevel"}, {"_heliSpawnPoints", {"@Wave_1/Spawn"}}};
+             Wave(l, 1)["children"].push_back({{"name", "Spawn"}, {"transform", {{"p", {0, 0, 30}}}}});
+             Wave(l, 1)["children"].push_back({{"name", "Boss"}, {"prefab", "enemies/Boss"}, {"transform", {{"p", {0, 0, 27}}}}});
+         },
+         "Level: BossLevel._helicopterTemplate: ", "no helicopter to copy"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

@@ -205,6 +205,24 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
              wave(d, 0)["props"] = {{{"kind", "snowman"}, {"x", 0.5}, {"ahead", 10}}};
          },
          "/levels/0/waves/0/props/0: stands 0.50 from rifleman 1, under 1.20"},
+        {"a boss without spawn points", [&](json& d) { wave(d, 1)["boss"] = 3; },
+         "test.json: /levels/0/waves/1/heliSpawns: a boss wave needs at least one helicopter spawn point"},
+        {"a boss before the last wave",
+         [&](json& d) {
+             wave(d, 0)["boss"] = 3;
+             wave(d, 0)["heliSpawns"] = {{0, -10, 16}};
+         },
+         "test.json: /levels/0/waves/0/boss: the boss stands in the last wave of his level"},
+        {"spawn points without a boss", [&](json& d) { wave(d, 1)["heliSpawns"] = {{0, -10, 16}}; },
+         "test.json: /levels/0/waves/1/heliSpawns: only a boss wave has helicopter spawn points"},
+        {"a spawn point out of view",
+         [&](json& d) {
+             wave(d, 1)["boss"] = 3;
+             wave(d, 1)["heliSpawns"] = {{12, -10, 16}};
+         },
+         "test.json: /levels/0/waves/1/heliSpawns/0/0: 12 is outside the view 16 ahead"},
+        {"a drone under the street", [&](json& d) { wave(d, 0)["drones"] = {{0, -20, 12}}; },
+         "test.json: /levels/0/waves/0/drones/0/1: -20 is outside -10..20"},
     };
     ASSERT_EQ(Problem(SmallChapter()), "");
     for (const Case& c : cases) {
@@ -370,6 +388,40 @@ TEST(LevelGen, AMarketLevelWalksItsLastWaveIntoTheShop) {
     EXPECT_EQ(last["children"].back()["name"], "MarketPath");
     EXPECT_EQ(level["children"].back()["prefab"], "market/MarketShop");
     EXPECT_EQ(Generated(SmallChapter())[0].Text.find("Market"), std::string::npos) << "only where asked";
+}
+
+TEST(LevelGen, ABossWaveMakesABossLevelWithItsSpawnPointsTemplateAndDrones) {
+    json description = SmallChapter();
+    description["levels"][0]["waves"][0]["drones"] = {{-2, 4, 12}};
+    json& boss = description["levels"][0]["waves"][1];
+    boss["boss"] = 3;
+    boss["heliSpawns"] = {{-3.5, -10, 16}, {3.5, -10, 16}};
+    const auto files = Generated(description);
+    ASSERT_EQ(files.size(), 1u);
+    const json level = json::parse(files[0].Text);
+    const json& component = level["components"][0];
+    EXPECT_EQ(component["type"], "BossLevel");
+    EXPECT_EQ(component["_heliSpawnPoints"], json({"@Wave_1/HeliSpawn_1", "@Wave_1/HeliSpawn_2"}));
+    EXPECT_EQ(component["_helicopterTemplate"], "@Wave_1/HelicopterTemplate");
+    bool bossFound = false, templateInactive = false, drone = false;
+    for (const json& child : level["children"][1]["children"]) {
+        if (child["name"] == "Boss") {
+            bossFound = child["prefab"] == "enemies/Boss" &&
+                        child["overrides"]["components"]["Boss"]["_maxHealth"] == 3;
+        }
+        if (child["name"] == "HelicopterTemplate") templateInactive = child["active"] == false;
+    }
+    for (const json& child : level["children"][0]["children"]) drone = drone || child["prefab"] == "enemies/Drone";
+    EXPECT_TRUE(bossFound);
+    EXPECT_TRUE(templateInactive) << "the template never plays itself";
+    EXPECT_TRUE(drone);
+    Testing::LevelDataFolder data;
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(ChapterGenerator::Write(files, data.Levels(), written, error)) << error;
+    for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
+        EXPECT_TRUE(report.Ok()) << report.Line();
+    EXPECT_EQ(Generated(SmallChapter())[0].Text.find("Boss"), std::string::npos) << "only where asked";
 }
 
 TEST(LevelGen, TextLayoutIsFixed) {

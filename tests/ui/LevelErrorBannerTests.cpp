@@ -31,13 +31,13 @@ struct ScreenSizeScope {
     }
 };
 
-// Level 21 has no level file yet.
+// Level 40 has no level file yet.
 TEST(LevelErrorBanner, ShowsTheWholeMessageInsideTheScreen) {
     Engine::Log::SetEcho(false);
     const std::filesystem::path folder = Testing::FreshTestFolder("grapnel-level-error");
     for (const auto& [width, height] : {std::pair{540, 960}, std::pair{360, 1280}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        App::Options options = Testing::ShippedDataOptions(folder, 1, 21);
+        App::Options options = Testing::ShippedDataOptions(folder, 1, 40);
         const ScreenSizeScope size(width, height);
         std::string error;
         std::unique_ptr<App::Session> session = App::Session::Start(options, error);
@@ -67,7 +67,7 @@ TEST(LevelErrorBanner, ShowsTheWholeMessageInsideTheScreen) {
         // Lines may break at spaces and inside the file name: compare without either.
         std::erase_if(shown, [](char c) { return c == '\n' || c == ' '; });
         EXPECT_NE(shown.find("Thislevelcouldnotbeloaded."), std::string::npos) << shown;
-        EXPECT_NE(shown.find("(levels/Level_20.json)"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(levels/Level_39.json)"), std::string::npos) << shown;
         session.reset();
         std::filesystem::remove_all(folder);
     }

@@ -17,6 +17,8 @@
 #include "obstacles/Barrel.h"
 #include "obstacles/EnemyMan.h"
 #include "obstacles/Key.h"
+#include "levels/BossLevel.h"
+#include "obstacles/Boss.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/Scaffolding.h"
 #include "engine/physics/BoxCollider.h"
@@ -67,6 +69,7 @@ public:
         Vector3 stand = Vector3::Zero();
         for (size_t i = 0; i < playable.size(); ++i) CheckWave(*playable[i], i + 1 == playable.size(), stand);
         if (!playable.empty()) CheckMarket(*playable.back(), stand);
+        CheckBoss(playable);
         return _problems;
     }
 
@@ -101,6 +104,27 @@ private:
                     " (id " + std::to_string(stranded->WaveId) + ") and any later never play");
         }
         return playable;
+    }
+
+    /// A boss level keeps its boss company: it needs a boss in a wave that plays, a spawn point and a
+    /// helicopter template; a boss anywhere else would stand alone for good.
+    void CheckBoss(const std::vector<LevelWave*>& playable) {
+        bool hasBoss = false;
+        for (const LevelWave* wave : playable) {
+            std::vector<Game::Enemy::Boss*> bosses;
+            Game::LevelSystem::CollectActiveComponents(wave->GetNode(), bosses);
+            hasBoss = hasBoss || !bosses.empty();
+        }
+        const auto* bossLevel = _root.GetComponent<Game::LevelSystem::BossLevel>();
+        if (!bossLevel) {
+            if (hasBoss) Add("Level", "components", "a boss stands in a level without a BossLevel: no helicopter ever comes");
+            return;
+        }
+        if (!hasBoss) Add("Level", "BossLevel", "no wave that plays has a boss");
+        if (bossLevel->SpawnPoints().empty()) Add("Level", "BossLevel._heliSpawnPoints", "no spawn point: no helicopter can come");
+        for (const Engine::Node* point : bossLevel->SpawnPoints())
+            if (!point) Add("Level", "BossLevel._heliSpawnPoints", "a spawn point does not resolve");
+        if (!bossLevel->HelicopterTemplate()) Add("Level", "BossLevel._helicopterTemplate", "empty: no helicopter to copy");
     }
 
     void CheckWave(const LevelWave& wave, bool last, Vector3& stand) {

@@ -97,6 +97,38 @@ bool CheckProp(Checker& check, PropDescription& prop) {
     return true;
 }
 
+/// A spot of the air (a drone, a spawn point) in view and above the street.
+bool CheckAirSpot(Checker& check, const std::string& at, const Engine::Vector3& spot) {
+    if (!check.Within(at + "/1", static_cast<double>(spot.y), -10.0, 20.0)) return false;
+    if (!check.Within(at + "/2", static_cast<double>(spot.z), StreetRules::MinAhead, StreetRules::MaxAhead + 20)) return false;
+    const double inView =
+        FormationLayout::ViewSlope * (spot.z + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
+    if (std::abs(spot.x) > inView + 1e-6)
+        return check.Fail(at + "/0", Checker::Text(spot.x) + " is outside the view " + Checker::Text(spot.z) +
+                                         " ahead (|x| at most " + Checker::Text(std::floor(inView * 100) / 100) + ")");
+    return true;
+}
+
+bool CheckBoss(Checker& check, WaveDescription& wave, bool last) {
+    const std::string& at = wave.Pointer;
+    for (size_t i = 0; i < wave.Drones.size(); ++i)
+        if (!CheckAirSpot(check, at + "/drones/" + std::to_string(i), wave.Drones[i])) return false;
+    const bool aheadGiven = !std::isnan(wave.BossAhead);
+    if (wave.Boss == 0) {
+        if (!wave.HeliSpawns.empty()) return check.Fail(at + "/heliSpawns", "only a boss wave has helicopter spawn points");
+        if (aheadGiven) return check.Fail(at + "/bossAhead", "only a boss wave has a boss");
+        return true;
+    }
+    if (!check.Within(at + "/boss", wave.Boss, 1, 10)) return false;
+    if (!last) return check.Fail(at + "/boss", "the boss stands in the last wave of his level");
+    if (!aheadGiven) wave.BossAhead = wave.Ahead + 4;
+    if (!check.Within(at + "/bossAhead", wave.BossAhead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
+    if (wave.HeliSpawns.empty()) return check.Fail(at + "/heliSpawns", "a boss wave needs at least one helicopter spawn point");
+    for (size_t i = 0; i < wave.HeliSpawns.size(); ++i)
+        if (!CheckAirSpot(check, at + "/heliSpawns/" + std::to_string(i), wave.HeliSpawns[i])) return false;
+    return true;
+}
+
 bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, bool last) {
     const std::string& at = wave.Pointer;
     if (!check.Within(at + "/riflemen", wave.Riflemen, 1, ChapterDescription::MaxRiflemen)) return false;
@@ -137,6 +169,8 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
         wave.Props[i].Pointer = at + "/props/" + std::to_string(i);
         if (!CheckProp(check, wave.Props[i])) return false;
     }
+
+    if (!CheckBoss(check, wave, last)) return false;
 
     const int slots = static_cast<int>(wave.Groups.size()) + alone;
     if (!FormationFits(wave.Shape, slots))
@@ -189,6 +223,10 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     PropDescription prop;
     prop.Range = NotGiven;
     Engine::Fields::RecordList(visitor, "props", Props, prop);
+    visitor.Visit("boss", Boss);
+    visitor.Visit("bossAhead", BossAhead);
+    visitor.Visit("heliSpawns", HeliSpawns);
+    visitor.Visit("drones", Drones);
 }
 
 void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {
@@ -200,6 +238,7 @@ void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {
     WaveDescription wave;
     wave.Damage = Damage;
     wave.Next = NotGiven;
+    wave.BossAhead = NotGiven;
     Engine::Fields::RecordList(visitor, "waves", Waves, wave);
 }
 

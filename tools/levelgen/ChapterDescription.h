@@ -95,6 +95,14 @@ struct WaveDescription {
     std::vector<Engine::Vector3> Key;
     /// Barrels, crates and the like standing among the riflemen.
     std::vector<PropDescription> Props;
+    /// The boss's health when the wave has a boss (the riflemen are then his escorts); 0 for none.
+    int Boss = 0;
+    /// From the stand point to where the boss stops after walking in (NaN while read: ahead + 4).
+    double BossAhead = 0;
+    /// A boss wave's helicopter spawn points (x across, y up, z ahead of the stand point), one or more.
+    std::vector<Engine::Vector3> HeliSpawns;
+    /// Drones hovering over the wave (x across, y up, z ahead).
+    std::vector<Engine::Vector3> Drones;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 

@@ -38,6 +38,36 @@ Json PathNode3(const std::string& name, const std::vector<Engine::Vector3>& poin
     return {{"name", name}, {"components", Json::array({{{"type", "SimplePath"}}})}, {"children", children}};
 }
 
+/// A point of the air relative to a stand point at `standZ`.
+Json AirPoint(const Engine::Vector3& p, double standZ) {
+    return Json::array({Rounded(p.x), Rounded(p.y), Rounded(standZ + p.z)});
+}
+
+/// The boss, his walk in, the helicopter spawn points and the (inactive) helicopter template of a boss
+/// wave; the drones of any wave.
+void AddAirAndBoss(const WaveDescription& wave, const std::string& waveName, size_t w, double standZ, Json& children) {
+    for (size_t d = 0; d < wave.Drones.size(); ++d)
+        children.push_back({{"name", "Drone_" + std::to_string(w) + "_" + std::to_string(d + 1)},
+                            {"prefab", LevelWriter::DronePrefab},
+                            {"transform", {{"p", AirPoint(wave.Drones[d], standZ)}, {"r", Json::array({0, 180, 0})}}}});
+    if (wave.Boss == 0) return;
+    const Spot stop{0, standZ + wave.BossAhead};
+    const Spot start{0, stop.Z + LevelWriter::BossWalk};
+    children.push_back({{"name", "Boss"},
+                        {"prefab", LevelWriter::BossPrefab},
+                        {"transform", {{"p", Point(start)}}},
+                        {"overrides",
+                         {{"components", {{"Boss", {{"_maxHealth", wave.Boss}, {"_path", "@" + waveName + "/Boss_Walk"}}}}}}}});
+    children.push_back(PathNode("Boss_Walk", {start, stop}));
+    for (size_t i = 0; i < wave.HeliSpawns.size(); ++i)
+        children.push_back({{"name", "HeliSpawn_" + std::to_string(i + 1)},
+                            {"transform", {{"p", AirPoint(wave.HeliSpawns[i], standZ)}, {"r", Json::array({0, 180, 0})}}}});
+    children.push_back({{"name", "HelicopterTemplate"},
+                        {"prefab", LevelWriter::HelicopterPrefab},
+                        {"active", false},
+                        {"transform", {{"p", AirPoint(wave.HeliSpawns[0], standZ)}}}});
+}
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -154,6 +184,17 @@ std::optional<std::vector<Json>> PropNodes(const WaveDescription& wave, size_t w
 std::optional<Json> LevelWriter::Build(const LevelDescription& level, const GeneratorOptions& options,
                                        std::string& error) {
     Json components = Json::array({{{"type", "Level"}}, {{"type", "LevelGenerator"}}});
+    for (size_t w = 0; w < level.Waves.size(); ++w) {
+        const WaveDescription& wave = level.Waves[w];
+        if (wave.Boss == 0) continue;
+        // A boss level keeps its boss company with helicopters from this wave's spawn points.
+        const std::string waveName = "Wave_" + std::to_string(w);
+        Json points = Json::array();
+        for (size_t i = 0; i < wave.HeliSpawns.size(); ++i) points.push_back("@" + waveName + "/HeliSpawn_" + std::to_string(i + 1));
+        components[0] = {{"type", "BossLevel"},
+                         {"_heliSpawnPoints", points},
+                         {"_helicopterTemplate", "@" + waveName + "/HelicopterTemplate"}};
+    }
     if (options.Tutorial && level.Tutorial) components.push_back({{"type", TutorialComponent}});
 
     Json waves = Json::array();
@@ -210,6 +251,7 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         if (!props) return std::nullopt;
         for (Json& prop : *props) children.push_back(std::move(prop));
         for (Json& walk : walks) children.push_back(std::move(walk));
+        AddAirAndBoss(wave, waveName, w, standZ, children);
         if (!wave.Key.empty()) {
             const std::string keyName = "Key_" + std::to_string(w);
             std::vector<Engine::Vector3> loop;

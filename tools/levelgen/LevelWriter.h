@@ -29,6 +29,11 @@ public:
     static constexpr const char* TutorialComponent = "Level1Tutorial";
     /// A wave's key: the zeppelin that carries it, at the first point of its loop "Key_<wave>_Path".
     static constexpr const char* KeyPrefab = "props/KeyZeplin";
+    static constexpr const char* BossPrefab = "enemies/Boss";
+    static constexpr const char* HelicopterPrefab = "enemies/Helicopter";
+    static constexpr const char* DronePrefab = "enemies/Drone";
+    /// How far behind his stop the boss starts his walk in.
+    static constexpr double BossWalk = 4.0;
     /// A market level's shop: its stands, its camera and its MarketController, placed after the last wave.
     static constexpr const char* MarketPrefab = "market/MarketShop";
     /// From the last stand point to the end of the market path, past where the last wave stood.

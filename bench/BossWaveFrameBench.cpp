@@ -1,0 +1,170 @@
+// BossWaveFrameBench.cpp -- a boss wave with the boss, two hovering helicopters, four missiles in flight and
+// a third helicopter's parts falling, frame by frame, beside a bare Bullet world stepping the same bodies.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "MallocCounter.h"
+#include "app/Session.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "levels/LevelManager.h"
+#include "obstacles/Helicopter.h"
+
+#if __has_include(<btBulletDynamicsCommon.h>)
+#include "BareMirror.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A level id with no level file of its own, played in the third street scene.
+constexpr int BenchLevelId = 40;
+constexpr int FramesPerRound = 60;
+// The crash's first frames start particles and sounds; steady state is after them.
+constexpr int WarmFrames = 20;
+
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+/// The boss in the street, three helicopters hovering over it (no rise, so they stay put), two
+/// escorts; a second wave keeps the level going.
+nlohmann::json BossWave() {
+    using nlohmann::json;
+    json children = json::array();
+    children.push_back({{"prefab", "enemies/Boss"}, {"name", "Boss"}, {"transform", {{"p", {0, 0, 16}}}}});
+    for (int h = 0; h < 3; ++h)
+        children.push_back({{"prefab", "enemies/Helicopter"},
+                            {"name", "Helicopter_" + std::to_string(h)},
+                            {"transform", {{"p", {-5.0 + 5 * h, 6, 18}}, {"r", {0, 180, 0}}}},
+                            {"overrides", {{"components", {{"Helicopter", {{"_startAnimation", false}}}}}}}});
+    for (int r = 0; r < 2; ++r)
+        children.push_back({{"prefab", "enemies/EnemyMan"},
+                            {"name", "Escort_" + std::to_string(r)},
+                            {"transform", {{"p", {-1.5 + 3 * r, 0, 11}}}}});
+    json first{{"name", "Wave_0"},
+               {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
+               {"children", children}};
+    json reserve{
+        {"name", "Wave_1"},
+        {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
+        {"children",
+         json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"}, {"transform", {{"p", {0, 0, 40}}}}}})}};
+    return {{"name", "BossWave"},
+            {"components", json::array({{{"type", "Level"}}})},
+            {"children", json::array({first, reserve})}};
+}
+
+fs::path PrepareAssets(const fs::path& root) {
+    fs::create_directories(root);
+    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
+    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
+        << BossWave().dump(1);
+    return root / "data";
+}
+
+/// A fresh play scene with the level started, four missiles fired by two helicopters and the third
+/// helicopter crashed in the street, its parts falling.
+bool Arrange(App::Session& session, std::string& error) {
+    Engine::World& world = session.World();
+    if (!world.LoadSceneNow("NewLevels_3")) {
+        error = "the play scene did not load";
+        return false;
+    }
+    session.StepFrames(2);
+    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
+    if (!manager || !manager->CurrentLevel) {
+        error = "the play scene lacks its level";
+        return false;
+    }
+    manager->StartLevel();
+    session.StepFrames(2);
+    std::vector<Game::Enemy::Helicopter*> helicopters;
+    world.ActiveScene().FindComponents(helicopters);
+    if (helicopters.size() != 3) {
+        error = "the bench level did not build its helicopters";
+        return false;
+    }
+    for (int shot = 0; shot < 2; ++shot) {
+        helicopters[0]->Fire();
+        helicopters[1]->Fire();
+        session.StepFrames(3);
+    }
+    helicopters[2]->Dead();
+    return true;
+}
+
+void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
+    Engine::Log::SetEcho(false);
+    const fs::path root = fs::temp_directory_path() / ("grapnel-boss-bench-" + std::to_string(::getpid()));
+    App::Options options;
+    options.Headless = true;
+    options.DataDir = (root / "save").string();
+    options.AssetsDir = PrepareAssets(root).string();
+    options.Seed = 1;
+    options.Level = BenchLevelId;
+    std::string error;
+    auto session = App::Session::Start(options, error);
+    if (!session) {
+        state.SkipWithError(error.c_str());
+        fs::remove_all(root);
+        return;
+    }
+    session->StepFrames(2);
+
+    std::vector<double> gameSamples, bareSamples;
+    long allocations = 0, countedFrames = 0;
+    size_t bodies = 0;
+    for (auto _ : state) {
+        if (!Arrange(*session, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        session->StepFrames(1);  // the parts leave the wreck under the game's own step first
+        Bench::BareMirror bare(session->World().ActiveScene());
+        bodies = bare.BodyCount();
+        for (int frame = 0; frame < FramesPerRound; ++frame) {
+            const bool counted = frame >= WarmFrames;
+            const long before = Bench::AllocationCount.load();
+            Bench::CountingAllocations = counted;
+            const auto start = Clock::now();
+            session->StepFrames(1);
+            const auto end = Clock::now();
+            Bench::CountingAllocations = false;
+            if (counted) {
+                allocations += Bench::AllocationCount.load() - before;
+                ++countedFrames;
+            }
+            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            const auto bareStart = Clock::now();
+            bare.Step();
+            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
+        }
+    }
+    const double game = Median(gameSamples);
+    const double bare = Median(bareSamples);
+    state.counters["game_frame_us"] = game;
+    state.counters["bare_step_us"] = bare;
+    state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["bodies"] = static_cast<double>(bodies);
+    if (Bench::CountsAllocations() && countedFrames)
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    session.reset();
+    fs::remove_all(root);
+}
+BENCHMARK(BossWaveFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+#endif
