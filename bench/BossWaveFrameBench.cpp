@@ -19,24 +19,17 @@
 #include "obstacles/Helicopter.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
-#include "BareMirror.h"
+#include "FrameVersusBare.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // A level id with no level file of its own, played in the third street scene.
 constexpr int BenchLevelId = 40;
 constexpr int FramesPerRound = 60;
 // The crash's first frames start particles and sounds; steady state is after them.
 constexpr int WarmFrames = 20;
-
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
 
 /// The boss in the street, three helicopters hovering over it (no rise, so they stay put), two
 /// escorts; a second wave keeps the level going.
@@ -123,9 +116,7 @@ void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
     }
     session->StepFrames(2);
 
-    std::vector<double> gameSamples, bareSamples;
-    long allocations = 0, countedFrames = 0;
-    size_t bodies = 0;
+    Bench::FrameVersusBare frames;
     for (auto _ : state) {
         if (!Arrange(*session, error)) {
             state.SkipWithError(error.c_str());
@@ -133,33 +124,9 @@ void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
         }
         session->StepFrames(1);  // the parts leave the wreck under the game's own step first
         Bench::BareMirror bare(session->World().ActiveScene());
-        bodies = bare.BodyCount();
-        for (int frame = 0; frame < FramesPerRound; ++frame) {
-            const bool counted = frame >= WarmFrames;
-            const long before = Bench::AllocationCount.load();
-            Bench::CountingAllocations = counted;
-            const auto start = Clock::now();
-            session->StepFrames(1);
-            const auto end = Clock::now();
-            Bench::CountingAllocations = false;
-            if (counted) {
-                allocations += Bench::AllocationCount.load() - before;
-                ++countedFrames;
-            }
-            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            const auto bareStart = Clock::now();
-            bare.Step();
-            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
-        }
+        frames.Round(*session, bare, FramesPerRound, WarmFrames);
     }
-    const double game = Median(gameSamples);
-    const double bare = Median(bareSamples);
-    state.counters["game_frame_us"] = game;
-    state.counters["bare_step_us"] = bare;
-    state.counters["ratio"] = bare > 0 ? game / bare : 0;
-    state.counters["bodies"] = static_cast<double>(bodies);
-    if (Bench::CountsAllocations() && countedFrames)
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    frames.Report(state);
     session.reset();
     fs::remove_all(root);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BareMirror.h"
+#include "FrameVersusBare.h"
 #include "MallocCounter.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
@@ -37,7 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int HooksOut = 3;
 constexpr int RagdollsFalling = 3;
@@ -46,12 +46,6 @@ constexpr int BenchLevelId = 15;
 // The busiest shipped level.
 constexpr int BusiestLevelId = 12;
 constexpr int FramesPerRound = 60;  // the falling second after the deaths
-
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
 
 /// One wave of `riflemen` in ranks of ten (alternate ones a step back), and a second wave so the level
 /// cannot end during the run.
@@ -153,53 +147,18 @@ void HookLoopFrameVersusBarePhysics(benchmark::State& state, int riflemen) {
     session->StepFrames(2);
     const std::string scene = session->World().ActiveScene().Name();
 
-    std::vector<double> gameSamples, bareSamples, roundRatios;
-    long allocations = 0, countedFrames = 0;
-    size_t bodies = 0;
+    Bench::FrameVersusBare frames;
     for (auto _ : state) {
         if (!StageTheWave(*session, scene, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
         Bench::BareMirror bare(session->World().ActiveScene());
-        bodies = bare.BodyCount();
-        std::vector<double> roundGame, roundBare;
-        for (int frame = 0; frame < FramesPerRound; ++frame) {
-            // The first frames after the deaths start particles and sounds and end the hooks' combo count;
-            // steady state is after them.
-            const bool counted = frame >= 20;
-            const long before = Bench::AllocationCount.load();
-            Bench::CountingAllocations = counted;
-            const auto start = Clock::now();
-            session->StepFrames(1);
-            const auto end = Clock::now();
-            Bench::CountingAllocations = false;
-            if (counted) {
-                allocations += Bench::AllocationCount.load() - before;
-                ++countedFrames;
-            }
-            roundGame.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            const auto bareStart = Clock::now();
-            bare.Step();
-            roundBare.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
-        }
-        const double roundBareMedian = Median(roundBare);
-        if (roundBareMedian > 0) roundRatios.push_back(Median(roundGame) / roundBareMedian);
-        gameSamples.insert(gameSamples.end(), roundGame.begin(), roundGame.end());
-        bareSamples.insert(bareSamples.end(), roundBare.begin(), roundBare.end());
+        // The first frames after the deaths start particles and sounds and end the hooks' combo count;
+        // steady state is after them.
+        frames.Round(*session, bare, FramesPerRound, 20);
     }
-    const double game = Median(gameSamples);
-    const double bare = Median(bareSamples);
-    state.counters["game_frame_us"] = game;
-    state.counters["bare_step_us"] = bare;
-    state.counters["ratio"] = bare > 0 ? game / bare : 0;
-    if (!roundRatios.empty()) {
-        state.counters["ratio_min"] = *std::min_element(roundRatios.begin(), roundRatios.end());
-        state.counters["ratio_max"] = *std::max_element(roundRatios.begin(), roundRatios.end());
-    }
-    state.counters["bodies"] = static_cast<double>(bodies);
-    if (Bench::CountsAllocations() && countedFrames)
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    frames.Report(state);
     session.reset();
     fs::remove_all(root);
 }

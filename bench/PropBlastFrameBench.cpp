@@ -19,12 +19,11 @@
 #include "obstacles/Barrel.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
-#include "BareMirror.h"
+#include "FrameVersusBare.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int Barrels = 5;
 constexpr double BarrelSpacing = 3.0;  // within each other's range of 4: one chain
@@ -35,12 +34,6 @@ constexpr int BenchLevelId = 21;
 constexpr int FramesPerRound = 60;
 // The blast's first frames start particles and sounds; steady state is after them.
 constexpr int WarmFrames = 20;
-
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
 
 /// The barrels in a row across the street, riflemen behind them, each barrel with a pile of loose
 /// crate boards on the debris layer beside it; a second wave keeps the level going.
@@ -136,9 +129,7 @@ void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
     }
     session->StepFrames(2);
 
-    std::vector<double> gameSamples, bareSamples;
-    long allocations = 0, countedFrames = 0;
-    size_t bodies = 0;
+    Bench::FrameVersusBare frames;
     for (auto _ : state) {
         if (!Detonate(*session, error)) {
             state.SkipWithError(error.c_str());
@@ -146,33 +137,9 @@ void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
         }
         session->StepFrames(1);  // the debris leaves the ground under the game's own step first
         Bench::BareMirror bare(session->World().ActiveScene());
-        bodies = bare.BodyCount();
-        for (int frame = 0; frame < FramesPerRound; ++frame) {
-            const bool counted = frame >= WarmFrames;
-            const long before = Bench::AllocationCount.load();
-            Bench::CountingAllocations = counted;
-            const auto start = Clock::now();
-            session->StepFrames(1);
-            const auto end = Clock::now();
-            Bench::CountingAllocations = false;
-            if (counted) {
-                allocations += Bench::AllocationCount.load() - before;
-                ++countedFrames;
-            }
-            gameSamples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            const auto bareStart = Clock::now();
-            bare.Step();
-            bareSamples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - bareStart).count());
-        }
+        frames.Round(*session, bare, FramesPerRound, WarmFrames);
     }
-    const double game = Median(gameSamples);
-    const double bare = Median(bareSamples);
-    state.counters["game_frame_us"] = game;
-    state.counters["bare_step_us"] = bare;
-    state.counters["ratio"] = bare > 0 ? game / bare : 0;
-    state.counters["bodies"] = static_cast<double>(bodies);
-    if (Bench::CountsAllocations() && countedFrames)
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / countedFrames;
+    frames.Report(state);
     session.reset();
     fs::remove_all(root);
 }
