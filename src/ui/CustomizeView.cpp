@@ -29,7 +29,7 @@
 #include "ui/GameView.h"
 #include "ui/ShopView.h"
 #include "ui/SkinThumbnails.h"
-#include "ui/UITweens.h"
+#include "ui/ViewAnimations.h"
 
 namespace Game::UI::Views {
 
@@ -216,16 +216,7 @@ void CustomizeView::Open(float delay, float timeScale, std::function<void()> onC
     }
     GetNode().SetActive(true);
     _slide.Kill();
-    if (!_interactionArea) {
-        if (onComplete) onComplete();
-        return;
-    }
-    _interactionArea->SetAnchoredPosition({0, HiddenOffset});
-    _slide = Helpers::UI::UITweens::DOAnchorPos(*_interactionArea, {0, 0}, SlideDuration)
-                 .SetEase(Engine::Ease::OutBack)
-                 .OnComplete([onComplete = std::move(onComplete)] {
-                     if (onComplete) onComplete();
-                 });
+    _slide = ViewAnimations::SlidePanel(_interactionArea, true, HiddenOffset, SlideDuration, std::move(onComplete));
 }
 
 void CustomizeView::Close(float delay, float timeScale, std::function<void()> onComplete) {
@@ -241,13 +232,7 @@ void CustomizeView::Close(float delay, float timeScale, std::function<void()> on
         if (onComplete) onComplete();
         if (CustomizeView* view = self.Get()) view->GetNode().SetActive(false);
     };
-    if (!_interactionArea) {
-        finish();
-        return;
-    }
-    _slide = Helpers::UI::UITweens::DOAnchorPos(*_interactionArea, {0, HiddenOffset}, SlideDuration)
-                 .SetEase(Engine::Ease::OutBack)
-                 .OnComplete(std::move(finish));
+    _slide = ViewAnimations::SlidePanel(_interactionArea, false, HiddenOffset, SlideDuration, std::move(finish));
 }
 
 void CustomizeView::VisitControls(Engine::FieldVisitor& visitor) {

@@ -17,7 +17,7 @@
 #include "startup/SkinCatalogue.h"
 #include "startup/UserDataManager.h"
 #include "ui/GameView.h"
-#include "ui/UITweens.h"
+#include "ui/ViewAnimations.h"
 #include "ui/UserCoinPanel.h"
 #include "ui/WatchItem.h"
 
@@ -168,16 +168,7 @@ void ShopView::Open(float delay, float timeScale, std::function<void()> onComple
     if (_coinPanel) _coinPanel->ShowUnder(GetNode());
     GetNode().SetActive(true);
     _slide.Kill();
-    if (!_interactionArea) {
-        if (onComplete) onComplete();
-        return;
-    }
-    _interactionArea->SetAnchoredPosition({0, HiddenOffset});
-    _slide = Helpers::UI::UITweens::DOAnchorPos(*_interactionArea, {0, 0}, SlideDuration)
-                 .SetEase(Engine::Ease::OutBack)
-                 .OnComplete([onComplete = std::move(onComplete)] {
-                     if (onComplete) onComplete();
-                 });
+    _slide = ViewAnimations::SlidePanel(_interactionArea, true, HiddenOffset, SlideDuration, std::move(onComplete));
 }
 
 void ShopView::Close(float delay, float timeScale, std::function<void()> onComplete) {
@@ -188,13 +179,7 @@ void ShopView::Close(float delay, float timeScale, std::function<void()> onCompl
         if (ShopView* shop = self.Get()) shop->GetNode().SetActive(false);
         if (onComplete) onComplete();
     };
-    if (!_interactionArea) {
-        finish();
-        return;
-    }
-    _slide = Helpers::UI::UITweens::DOAnchorPos(*_interactionArea, {0, HiddenOffset}, SlideDuration)
-                 .SetEase(Engine::Ease::OutBack)
-                 .OnComplete(std::move(finish));
+    _slide = ViewAnimations::SlidePanel(_interactionArea, false, HiddenOffset, SlideDuration, std::move(finish));
 }
 
 void ShopView::CloseButtonClicked() {

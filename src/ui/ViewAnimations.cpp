@@ -1,10 +1,11 @@
-// ViewAnimations.cpp -- pop-in, pop-out and the no-thanks reveal.
+// ViewAnimations.cpp -- pop-in, pop-out, the no-thanks reveal and the panel slide.
 #include "ui/ViewAnimations.h"
 
 #include "engine/core/Object.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/UITweens.h"
 
@@ -31,6 +32,20 @@ Engine::Tween ViewAnimations::RevealNoThanks(Engine::UI::Button& button, Engine:
         if (weakButton) weakButton->SetInteractable(true);
     });
     return tween;
+}
+
+Engine::Tween ViewAnimations::SlidePanel(Engine::UI::RectTransform* panel, bool in, float hiddenY, float duration,
+                                         std::function<void()> onComplete) {
+    if (!panel) {
+        if (onComplete) onComplete();
+        return {};
+    }
+    if (in) panel->SetAnchoredPosition({0, hiddenY});
+    return Helpers::UI::UITweens::DOAnchorPos(*panel, {0, in ? 0.0f : hiddenY}, duration)
+        .SetEase(Engine::Ease::OutBack)
+        .OnComplete([onComplete = std::move(onComplete)] {
+            if (onComplete) onComplete();
+        });
 }
 
 }  // namespace Game::UI::Views

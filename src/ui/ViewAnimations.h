@@ -1,5 +1,7 @@
-// ViewAnimations.h -- the animation idiom the views share: pop-in, pop-out and the delayed no-thanks.
+// ViewAnimations.h -- the animation idiom the views share: pop-in, pop-out, the delayed no-thanks and a panel slide.
 #pragma once
+
+#include <functional>
 
 #include "engine/tween/Tween.h"
 
@@ -8,6 +10,7 @@ class Node;
 }
 namespace Engine::UI {
 class Button;
+class RectTransform;
 class Text;
 }  // namespace Engine::UI
 
@@ -32,6 +35,12 @@ public:
     /// is disabled now; after NoThanksWait the text fades in over `fadeDuration` (0.2 to 0.3 by the
     /// screens), and the button is enabled when the fade ends. The tween dies with the text's node.
     static Engine::Tween RevealNoThanks(Engine::UI::Button& button, Engine::UI::Text& text, float fadeDuration);
+
+    /// A panel that slides up from `hiddenY` to its place (`in`) or back down (`out`) over `duration`,
+    /// OutBack, calling `onComplete` when it ends. With no panel, `onComplete` runs at once and the
+    /// returned tween is empty.
+    static Engine::Tween SlidePanel(Engine::UI::RectTransform* panel, bool in, float hiddenY, float duration,
+                                    std::function<void()> onComplete);
 };
 
 }  // namespace Game::UI::Views
