@@ -23,6 +23,7 @@
 #include "obstacles/ExplosionPush.h"
 #include "obstacles/ImpactRule.h"
 #include "obstacles/ObstacleLayers.h"
+#include "obstacles/RagdollBody.h"
 #include "obstacles/RagdollDeath.h"
 #include "obstacles/RagdollTumble.h"
 #include "obstacles/WeaponBase.h"
@@ -193,11 +194,7 @@ Helpers::Collision::CollisionHelper* EnemyMan::MainBodyRelay() {
     return relay ? relay : bone->AddComponent<Helpers::Collision::CollisionHelper>();
 }
 
-void EnemyMan::KeepBonesOffOwnBody() const {
-    if (!_ragdoll) return;
-    for (int i = 0; i < _ragdoll->BoneCount(); ++i)
-        if (Engine::Rigidbody* bone = _ragdoll->Bone(i)) bone->SetIgnoreCollisionsWithin(&GetNode());
-}
+void EnemyMan::KeepBonesOffOwnBody() const { Game::Obstacles::RagdollBody::KeepBonesOff(_ragdoll, GetNode()); }
 
 void EnemyMan::VisitFields(Engine::FieldVisitor& visitor) {
     ArmedEnemy::VisitFields(visitor);

@@ -22,6 +22,12 @@
 #include "obstacles/SnowManPiece.h"
 #include "obstacles/WoodenBox.h"
 #include "obstacles/WoodenScaffold.h"
+#include "obstacles/HostageBase.h"
+#include "obstacles/HostageWoman.h"
+#include "obstacles/PatrolEnemy.h"
+#include "obstacles/PatrolHostage.h"
+#include "obstacles/SpeechBubble.h"
+#include "obstacles/WalkingEnemy.h"
 
 namespace Game::Obstacles {
 
@@ -44,6 +50,12 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<SnowManPiece>("SnowManPiece");
     registry.Register<GiftBox>("GiftBox");
     registry.Register<Building>("Building");
+    registry.Register<Game::Hostage::HostageBase>("HostageBase");
+    registry.Register<Game::Hostage::HostageWoman>("HostageWoman");
+    registry.Register<Game::Hostage::PatrolHostage>("PatrolHostage");
+    registry.Register<Game::Hostage::SpeechBubble>("SpeechBubble");
+    registry.Register<Game::Enemy::PatrolEnemy>("PatrolEnemy");
+    registry.Register<Game::Enemy::WalkingEnemy>("WalkingEnemy");
 }
 
 }  // namespace Game::Obstacles

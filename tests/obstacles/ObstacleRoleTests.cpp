@@ -48,6 +48,10 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"Scaffolding", {{"prop", "must_die prop auto_pull carrier"}, {"prop", "prop auto_pull carrier"}}},
         {"SnowMan", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
         {"GiftBox", {{"prop", "must_die prop throwable"}, {"prop", "prop throwable"}}},
+        {"HostageBase", {{"hostage", "must_die hostage"}, {"hostage", "hostage"}}},
+        {"HostageWoman", {{"hostage", "must_die hostage auto_pull"}, {"hostage", "hostage auto_pull"}}},
+        {"PatrolEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
     };
 
     Engine::ComponentRegistry registry;
