@@ -174,6 +174,10 @@ void EnemyMan::StopWalking() {
     if (_animator) _animator->SetBool(MovementBool, false);
 }
 
+void EnemyMan::RecollectBlink() {
+    if (_animator) _fresnelAnimRoutine.Collect(_animator->GetNode());
+}
+
 void EnemyMan::OnCollisionEnter(const Engine::Collision& collision) { HandleImpact(collision); }
 
 void EnemyMan::HandleImpact(const Engine::Collision& collision) {

@@ -28,6 +28,7 @@
 #include "obstacles/PatrolHostage.h"
 #include "obstacles/SpeechBubble.h"
 #include "obstacles/WalkingEnemy.h"
+#include "obstacles/ShieldedEnemy.h"
 
 namespace Game::Obstacles {
 
@@ -56,6 +57,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Hostage::SpeechBubble>("SpeechBubble");
     registry.Register<Game::Enemy::PatrolEnemy>("PatrolEnemy");
     registry.Register<Game::Enemy::WalkingEnemy>("WalkingEnemy");
+    registry.Register<Game::Enemy::ShieldedEnemy>("ShieldedEnemy");
 }
 
 }  // namespace Game::Obstacles

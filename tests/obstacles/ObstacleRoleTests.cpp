@@ -52,6 +52,7 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"HostageWoman", {{"hostage", "must_die hostage auto_pull"}, {"hostage", "hostage auto_pull"}}},
         {"PatrolEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
     };
 
     Engine::ComponentRegistry registry;
