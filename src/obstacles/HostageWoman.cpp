@@ -62,6 +62,12 @@ void HostageWoman::OnCollisionEnter(const Engine::Collision& collision) {
     if (Game::Obstacles::ImpactRule::IsHardFor(*this, collision, Game::Obstacles::ImpactThreshold::AtLeast150)) Dead();
 }
 
+Game::Obstacles::ObstacleStatus HostageWoman::Status() const {
+    if (IsDead) return {.Phase = "dead"};
+    const auto* patrol = GetNode().GetComponent<PatrolHostage>();
+    return {.Phase = patrol && patrol->Patrol().IsWalking() ? "walking" : "standing"};
+}
+
 void HostageWoman::VisitFields(Engine::FieldVisitor& visitor) {
     HostageBase::VisitFields(visitor);
     Engine::Fields::Reference(visitor, "_messageBox", _messageBox);

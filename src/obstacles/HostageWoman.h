@@ -37,6 +37,8 @@ public:
     /// Once: the push on her body, Dead, and the slide along the blast.
     void ExplosionDead(Engine::Vector3 explosionDirection) override;
     void StopFresnelAnim();
+    /// "standing", "walking" (with a walk companion on her route) or "dead".
+    Game::Obstacles::ObstacleStatus Status() const override;
 
     /// Base fields, then "_messageBox", "_ragdoll", "_animator".
     void VisitFields(Engine::FieldVisitor& visitor) override;

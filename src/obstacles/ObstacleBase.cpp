@@ -37,6 +37,8 @@ ObstacleRoles ObstacleBase::Roles() const {
         .With(ObstacleRole::AutoPull, AutoPullBack());
 }
 
+ObstacleStatus ObstacleBase::Status() const { return {}; }
+
 void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {

@@ -98,6 +98,13 @@ void PatrolEnemy::DropIntoLevel() {
     else GetNode().SetParent(nullptr, true);
 }
 
+Game::Obstacles::ObstacleStatus PatrolEnemy::Status() const {
+    if (IsDead) return {.Phase = "dead"};
+    if (IsHooked || Hook) return {.Phase = "hooked"};
+    if (!_patrolAnimation.IsWalking()) return {.Phase = "still"};
+    return {.Phase = _patrolAnimation.IsReturning() ? "returning" : "patrolling"};
+}
+
 void PatrolEnemy::VisitFields(Engine::FieldVisitor& visitor) {
     ObstacleBase::VisitFields(visitor);
     Engine::Fields::Reference(visitor, "_ragdoll", _ragdoll);

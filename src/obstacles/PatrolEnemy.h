@@ -37,6 +37,8 @@ public:
     void Dead() override;
     /// Once: killed and shoved along the whole blast direction, its vertical part included.
     void ExplosionDead(Engine::Vector3 direction) override;
+    /// "still", "patrolling" (out), "returning", "hooked" or "dead".
+    Game::Obstacles::ObstacleStatus Status() const override;
 
     /// Base fields, then "_ragdoll", "_animator", "_deadParticle", "_simplePath", "_movementSpeed".
     void VisitFields(Engine::FieldVisitor& visitor) override;

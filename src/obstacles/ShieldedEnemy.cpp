@@ -72,6 +72,8 @@ void ShieldedEnemy::DestroyArmor(Engine::Vector3 force) {
     RecollectBlink();
 }
 
+Game::Obstacles::ObstacleStatus ShieldedEnemy::Status() const { return {.Armor = _armorActive ? 1 : 0}; }
+
 void ShieldedEnemy::VisitFields(Engine::FieldVisitor& visitor) {
     EnemyMan::VisitFields(visitor);
     Engine::Fields::Reference(visitor, "_shieldSkin", _shieldSkin);

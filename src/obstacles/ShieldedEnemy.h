@@ -36,6 +36,8 @@ public:
     /// of the rope if it hangs on one, and blinks the bare look's meshes from now on.
     void DestroyArmor(Engine::Vector3 force);
     bool ArmorActive() const { return _armorActive; }
+    /// Armor 1 while it is on, 0 once broken.
+    Game::Obstacles::ObstacleStatus Status() const override;
 
     /// The rifleman's fields, then "_shieldSkin", "_enemySkin", "_armorParts".
     void VisitFields(Engine::FieldVisitor& visitor) override;

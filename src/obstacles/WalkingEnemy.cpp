@@ -144,6 +144,11 @@ WalkerPhase WalkingEnemy::Phase() const {
     return _walking ? WalkerPhase::Walking : WalkerPhase::Waiting;
 }
 
+Game::Obstacles::ObstacleStatus WalkingEnemy::Status() const {
+    static constexpr const char* Names[] = {"waiting", "walking", "striking", "standing", "hooked", "dead"};
+    return {.Phase = Names[static_cast<int>(Phase())]};
+}
+
 void WalkingEnemy::VisitFields(Engine::FieldVisitor& visitor) {
     EnemyBase::VisitFields(visitor);
     visitor.Visit("Damage", Damage);

@@ -52,6 +52,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     WalkerPhase Phase() const;
+    /// Phase as "waiting", "walking", "striking", "standing", "hooked" or "dead".
+    Game::Obstacles::ObstacleStatus Status() const override;
     bool CanMove() const { return _canMove; }
     const Game::Obstacles::HookBlink& Blink() const { return _fresnelAnimRoutine; }
 
