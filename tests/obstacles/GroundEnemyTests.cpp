@@ -66,6 +66,7 @@ TEST_F(GroundEnemyTest, AHookedPatrollerStopsAndIsThrownWithTheWholeSwipe) {
     Seconds(1.0f);
     patroller->Hooked(nullptr);
     EXPECT_FALSE(patroller->Patrol().IsWalking());
+    EXPECT_STREQ(patroller->Status().Phase, "hooked");
     EXPECT_TRUE(patroller->Blink().IsRunning());
     auto* body = patroller->GetNode().GetComponent<Engine::Rigidbody>();
     EXPECT_TRUE(body->IsKinematic());
@@ -132,6 +133,7 @@ TEST_F(GroundEnemyTest, AWalkerStrikesOnceWithinThreeUnitsAndTheBlowLandsOneSeco
             Frames(1);
         }
         EXPECT_EQ(walker->Phase(), WalkerPhase::Striking);
+        EXPECT_STREQ(walker->Status().Phase, "striking") << "as the state reports it";
         EXPECT_LE(PlayerDistance(walker), WalkingEnemy::StrikeReach);
         EXPECT_GT(PlayerDistance(walker), WalkingEnemy::StrikeReach - 0.1f) << "it stops where it swings";
         if (c.KilledMeanwhile) walker->Dead();

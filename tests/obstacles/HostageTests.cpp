@@ -97,8 +97,8 @@ TEST_F(HostageTest, ABlastShovesHerAwayAndFailsTheLevelOnce) {
     Seconds(1.0f);
     EXPECT_GT(hostage->GetNode().Position().x, start.x + 1.0f) << "on her way";
     EXPECT_LT(hostage->GetNode().Position().x, start.x + 4.5f);
-    Seconds(1.1f);
-    EXPECT_NEAR(hostage->GetNode().Position().x, start.x + 5.0f, 0.1f) << "5 units along the blast in 2 s";
+    Seconds(1.0f);
+    EXPECT_NEAR(hostage->GetNode().Position().x, start.x + 5.0f, 0.05f) << "5 units along the blast in 2 s";
 }
 
 TEST_F(HostageTest, AHostageBlastedAfterTheLastEnemyDiedStillFailsTheLevel) {

@@ -48,6 +48,7 @@ TEST_F(ShieldedEnemyTest, EachKindOfBlowOnlyBreaksTheArmourAndTheSecondKills) {
         EXPECT_TRUE(enemy->ArmorActive());
         c.Blow(*enemy, *victim);
         EXPECT_FALSE(enemy->ArmorActive());
+        EXPECT_EQ(enemy->Status().Armor, 0) << "as the state reports it";
         EXPECT_FALSE(enemy->IsDead) << "the armour took it";
         Seconds(1.0f);
         EXPECT_FALSE(enemy->IsDead) << "and no death timer follows";
