@@ -1,6 +1,7 @@
 // ShieldedEnemy.cpp -- the armour that takes the first blow, then the rifleman underneath.
 #include "obstacles/ShieldedEnemy.h"
 
+#include "audio/AudioManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Fields.h"
@@ -67,6 +68,7 @@ void ShieldedEnemy::DestroyArmor(Engine::Vector3 force) {
         part->AddForce(force, Engine::ForceMode::VelocityChange);
     }
     if (Engine::Animator* animator = AnimatorComponent()) animator->SetTrigger(IdleTrigger);
+    if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::ArmorBreak, false);
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
     RecollectBlink();

@@ -1,6 +1,7 @@
 // WalkingEnemy.cpp -- the walker's approach, strike, hook, throw and deaths.
 #include "obstacles/WalkingEnemy.h"
 
+#include "audio/AudioManager.h"
 #include "engine/animation/ActiveRagdoll.h"
 #include "engine/animation/Animator.h"
 #include "engine/di/Container.h"
@@ -81,8 +82,12 @@ void WalkingEnemy::CheckDistance() {
     Engine::Weak<Game::Controllers::PlayerController> target = _playerController;
     const float damage = Damage;
     // The swing has left: it lands whatever happens to the walker in between.
-    BNCoroutine::Instance().Timer(StrikeDelay, [target, damage] {
-        if (Game::Controllers::PlayerController* victim = target.Get()) victim->Kill(damage);
+    Engine::Weak<Game::Audio::AudioManager> audio = _audioManager;
+    BNCoroutine::Instance().Timer(StrikeDelay, [target, damage, audio] {
+        Game::Controllers::PlayerController* victim = target.Get();
+        if (!victim) return;
+        if (Game::Audio::AudioManager* sounds = audio.Get()) sounds->PlayAudio(Game::Audio::AudioType::MeleeStrike, false);
+        victim->Kill(damage);
     });
 }
 
