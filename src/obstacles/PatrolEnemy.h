@@ -44,6 +44,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     const Game::Obstacles::PathPatrol& Patrol() const { return _patrolAnimation; }
+    const Game::Models::SimplePath* Route() const { return _simplePath; }
     const Game::Obstacles::HookBlink& Blink() const { return _fresnelAnimRoutine; }
 
 protected:

@@ -30,6 +30,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     const Game::Obstacles::PathPatrol& Patrol() const { return _patrolAnim; }
+    const Game::Models::SimplePath* Route() const { return _simplePath; }
 
 private:
     Game::Models::SimplePath* _simplePath = nullptr;
