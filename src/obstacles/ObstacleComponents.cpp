@@ -29,6 +29,8 @@
 #include "obstacles/SpeechBubble.h"
 #include "obstacles/WalkingEnemy.h"
 #include "obstacles/ShieldedEnemy.h"
+#include "obstacles/AutoKillCollider.h"
+#include "obstacles/StoneBall.h"
 
 namespace Game::Obstacles {
 
@@ -58,6 +60,8 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Enemy::PatrolEnemy>("PatrolEnemy");
     registry.Register<Game::Enemy::WalkingEnemy>("WalkingEnemy");
     registry.Register<Game::Enemy::ShieldedEnemy>("ShieldedEnemy");
+    registry.Register<AutoKillCollider>("AutoKillCollider");
+    registry.Register<StoneBall>("StoneBall");
 }
 
 }  // namespace Game::Obstacles
