@@ -31,6 +31,8 @@
 #include "obstacles/ShieldedEnemy.h"
 #include "obstacles/AutoKillCollider.h"
 #include "obstacles/StoneBall.h"
+#include "obstacles/Brick.h"
+#include "obstacles/BrickElevator.h"
 
 namespace Game::Obstacles {
 
@@ -62,6 +64,8 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Enemy::ShieldedEnemy>("ShieldedEnemy");
     registry.Register<AutoKillCollider>("AutoKillCollider");
     registry.Register<StoneBall>("StoneBall");
+    registry.Register<Brick>("Brick");
+    registry.Register<BrickElevator>("BrickElevator");
 }
 
 }  // namespace Game::Obstacles

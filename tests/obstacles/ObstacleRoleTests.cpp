@@ -53,6 +53,7 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"PatrolEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
     };
 
     Engine::ComponentRegistry registry;
