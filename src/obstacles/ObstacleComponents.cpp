@@ -33,6 +33,7 @@
 #include "obstacles/StoneBall.h"
 #include "obstacles/Brick.h"
 #include "obstacles/BrickElevator.h"
+#include "obstacles/Elevator.h"
 
 namespace Game::Obstacles {
 
@@ -66,6 +67,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<StoneBall>("StoneBall");
     registry.Register<Brick>("Brick");
     registry.Register<BrickElevator>("BrickElevator");
+    registry.Register<Elevator>("Elevator");
 }
 
 }  // namespace Game::Obstacles

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "obstacles/Brick.h"
 #include "obstacles/BrickElevator.h"
+#include "obstacles/Elevator.h"
 #include "obstacles/GroundFixture.h"
 
 namespace {
@@ -85,6 +86,22 @@ TEST_F(BrickElevatorTest, ABrickKillsALivingObstacleAndLeavesADeadOneAlone) {
     Testing::Touch(*brick, Testing::Struck(dead->GetNode().GetComponent<Engine::BoxCollider>(), 0.001f));
     EXPECT_EQ(living->Deaths, 1) << "whatever the force";
     EXPECT_EQ(dead->Deaths, 1) << "not told again";
+}
+
+TEST_F(BrickElevatorTest, AnElevatorComesDownThenBobsAndAHookOnlyHighlightsIt) {
+    auto* elevator = AddObstacle<Game::Obstacles::Elevator>("Elevator", {0, 3, 12}, false);
+    EXPECT_FLOAT_EQ(elevator->GetNode().Position().y, 13.0f);
+    elevator->WaveStart();
+    Seconds(2.0f);
+    EXPECT_NEAR(elevator->GetNode().Position().y, 3.0f, 1e-3f);
+    Seconds(2.0f);
+    EXPECT_NEAR(elevator->GetNode().Position().y, 1.5f, 1e-3f) << "down by its height in its 2 s";
+    elevator->Hooked(nullptr);
+    EXPECT_TRUE(elevator->AutoPullBack());
+    EXPECT_FALSE(elevator->IsDead);
+    Seconds(2.0f);
+    EXPECT_NEAR(elevator->GetNode().Position().y, 3.0f, 1e-3f) << "and up again, hooked or not";
+    EXPECT_STREQ(elevator->Status().Phase, "bobbing");
 }
 
 }  // namespace

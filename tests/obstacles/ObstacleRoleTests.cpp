@@ -54,6 +54,7 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"Elevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
     };
 
     Engine::ComponentRegistry registry;
