@@ -34,6 +34,7 @@
 #include "obstacles/Brick.h"
 #include "obstacles/BrickElevator.h"
 #include "obstacles/Elevator.h"
+#include "obstacles/SkyWeight.h"
 
 namespace Game::Obstacles {
 
@@ -68,6 +69,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Brick>("Brick");
     registry.Register<BrickElevator>("BrickElevator");
     registry.Register<Elevator>("Elevator");
+    registry.Register<SkyWeight>("SkyWeight");
 }
 
 }  // namespace Game::Obstacles

@@ -6,7 +6,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "obstacles/AutoKillCollider.h"
 #include "obstacles/GroundFixture.h"
+#include "obstacles/SkyWeight.h"
 #include "obstacles/StoneBall.h"
+#include "hook/CollisionHelper.h"
 
 namespace {
 
@@ -46,6 +48,37 @@ TEST_F(HazardTest, ARollingStoneKillsWhatItTouchesHoweverSoftly) {
     body->AddForce({1.0f, 0, 0}, Engine::ForceMode::VelocityChange);  // a slow roll
     Seconds(3.0f);
     EXPECT_EQ(victim->Deaths, 1);
+}
+
+TEST_F(HazardTest, ASkyWeightDropsWhenHookedAndItsIronKillsWhatItTouches) {
+    nlohmann::json data = {
+        {"name", "SkyWeight"},
+        {"components", {{{"type", "SkyWeight"}, {"_ironWeight", "@Iron"}}, {{"type", "SphereCollider"}, {"isTrigger", true}}}},
+        {"children",
+         {{{"name", "Iron"},
+           {"transform", {{"p", {0, -1, 0}}}},
+           {"components",
+            {{{"type", "Rigidbody"}, {"isKinematic", true}}, {{"type", "BoxCollider"}}, {{"type", "CollisionHelper"}}}}}}}};
+    Engine::Node* node = Build(data);
+    ASSERT_TRUE(node);
+    node->SetParent(&wave->GetNode(), false);
+    node->SetPosition({0, 6, 14});
+    auto* weight = node->GetComponent<Game::Obstacles::SkyWeight>();
+    weight->Initialize();
+    EXPECT_FLOAT_EQ(node->Position().y, 11.0f) << "raised until its wave comes";
+    weight->WaveStart();
+    Seconds(2.1f);
+    EXPECT_NEAR(node->Position().y, 6.0f, 1e-3f);
+    EXPECT_FALSE(weight->Dropped());
+    weight->Hooked(nullptr);
+    EXPECT_TRUE(weight->Dropped());
+    EXPECT_FALSE(weight->IsDead) << "it is a trigger, not a catch";
+
+    Testing::Victim* victim = AddVictim("Victim", {0, 0, 14});
+    victim->Dead();
+    Engine::Collision touch = Testing::Struck(victim->GetNode().GetComponent<Engine::BoxCollider>(), 0.001f);
+    node->Find("Iron")->GetComponent<Helpers::Collision::CollisionHelper>()->OnCollisionEnterEvent.Invoke(touch);
+    EXPECT_EQ(victim->Deaths, 2) << "told to die whatever the force, dead or not";
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
         {"Elevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"SkyWeight", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
     };
 
     Engine::ComponentRegistry registry;
