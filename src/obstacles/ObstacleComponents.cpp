@@ -35,6 +35,7 @@
 #include "obstacles/BrickElevator.h"
 #include "obstacles/Elevator.h"
 #include "obstacles/SkyWeight.h"
+#include "obstacles/Truck.h"
 
 namespace Game::Obstacles {
 
@@ -70,6 +71,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<BrickElevator>("BrickElevator");
     registry.Register<Elevator>("Elevator");
     registry.Register<SkyWeight>("SkyWeight");
+    registry.Register<Truck>("Truck");
 }
 
 }  // namespace Game::Obstacles

@@ -8,6 +8,7 @@
 #include "obstacles/GroundFixture.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/StoneBall.h"
+#include "obstacles/Truck.h"
 #include "hook/CollisionHelper.h"
 
 namespace {
@@ -79,6 +80,17 @@ TEST_F(HazardTest, ASkyWeightDropsWhenHookedAndItsIronKillsWhatItTouches) {
     Engine::Collision touch = Testing::Struck(victim->GetNode().GetComponent<Engine::BoxCollider>(), 0.001f);
     node->Find("Iron")->GetComponent<Helpers::Collision::CollisionHelper>()->OnCollisionEnterEvent.Invoke(touch);
     EXPECT_EQ(victim->Deaths, 2) << "told to die whatever the force, dead or not";
+}
+
+TEST_F(HazardTest, ATruckStaysClosedUntilItsOwnWaveStartsThenOpensOnce) {
+    Game::LevelSystem::LevelWave* second = SecondWave();
+    Engine::Node* node = world.ActiveScene().CreateNode("Truck", &second->GetNode());
+    auto* truck = node->AddComponent<Game::Obstacles::Truck>();
+    StartStage(wave);
+    Seconds(0.5f);
+    EXPECT_FALSE(truck->IsOpen()) << "another wave started: it keeps waiting";
+    StartStage(second);
+    EXPECT_TRUE(truck->IsOpen());
 }
 
 }  // namespace
