@@ -162,6 +162,9 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
                            {"must_dead", obstacle->MustDead},
                            {"hooked", obstacle->IsHooked},
                            {"pos", {p.x, p.y, p.z}}};
+                const Game::Obstacles::ObstacleStatus status = obstacle->Status();
+                if (status.Phase) entry["phase"] = status.Phase;
+                if (status.Armor >= 0) entry["armor"] = status.Armor == 1;
                 if (camera) {
                     const Engine::Vector3 screen = camera->WorldToScreenPoint(p);
                     const Engine::Vector3 aim = camera->WorldToScreenPoint(AimPoint(obstacle->GetNode()));

@@ -23,6 +23,10 @@ enum class AudioType : int32_t {
     ButtonClick = 55,
     /// A crate or a wooden frame breaks apart.
     WoodBreak = 60,
+    /// A walker's blow lands on the player.
+    MeleeStrike = 65,
+    /// A shielded enemy's armour is knocked off.
+    ArmorBreak = 70,
 };
 
 /// Every value in declaration order.
@@ -30,7 +34,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::None,        AudioType::Bullet,           AudioType::PullHook,     AudioType::Explosion,
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
-    AudioType::WoodBreak,
+    AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

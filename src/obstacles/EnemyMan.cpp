@@ -23,6 +23,7 @@
 #include "obstacles/ExplosionPush.h"
 #include "obstacles/ImpactRule.h"
 #include "obstacles/ObstacleLayers.h"
+#include "obstacles/RagdollBody.h"
 #include "obstacles/RagdollDeath.h"
 #include "obstacles/RagdollTumble.h"
 #include "obstacles/WeaponBase.h"
@@ -173,6 +174,10 @@ void EnemyMan::StopWalking() {
     if (_animator) _animator->SetBool(MovementBool, false);
 }
 
+void EnemyMan::RecollectBlink() {
+    if (_animator) _fresnelAnimRoutine.Collect(_animator->GetNode());
+}
+
 void EnemyMan::OnCollisionEnter(const Engine::Collision& collision) { HandleImpact(collision); }
 
 void EnemyMan::HandleImpact(const Engine::Collision& collision) {
@@ -193,11 +198,7 @@ Helpers::Collision::CollisionHelper* EnemyMan::MainBodyRelay() {
     return relay ? relay : bone->AddComponent<Helpers::Collision::CollisionHelper>();
 }
 
-void EnemyMan::KeepBonesOffOwnBody() const {
-    if (!_ragdoll) return;
-    for (int i = 0; i < _ragdoll->BoneCount(); ++i)
-        if (Engine::Rigidbody* bone = _ragdoll->Bone(i)) bone->SetIgnoreCollisionsWithin(&GetNode());
-}
+void EnemyMan::KeepBonesOffOwnBody() const { Game::Obstacles::RagdollBody::KeepBonesOff(_ragdoll, GetNode()); }
 
 void EnemyMan::VisitFields(Engine::FieldVisitor& visitor) {
     ArmedEnemy::VisitFields(visitor);

@@ -94,6 +94,11 @@ public:
 
 protected:
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    /// For the armoured kinds: the animation controller, the blink's stop, and its meshes collected
+    /// again (after the look has changed).
+    Engine::Animator* AnimatorComponent() const { return _animator; }
+    void StopBlink() { _fresnelAnimRoutine.Stop(); }
+    void RecollectBlink();
 
 private:
     /// Kills the entry walk if it runs and clears "riffle_movement"; the path no longer moves him.

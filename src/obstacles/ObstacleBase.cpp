@@ -37,6 +37,8 @@ ObstacleRoles ObstacleBase::Roles() const {
         .With(ObstacleRole::AutoPull, AutoPullBack());
 }
 
+ObstacleStatus ObstacleBase::Status() const { return {}; }
+
 void ObstacleBase::WaveStart() { GetNode().SetActive(true); }
 
 void ObstacleBase::Initialize() {
@@ -114,8 +116,8 @@ void ObstacleBase::DisableHighlightObject() {
 }
 
 void ObstacleBase::Disable() {
-    // Hostages are hidden here as well once their component exists, whatever their MustDead.
-    if (MustDead) GetNode().SetActive(false);
+    // Hostages are hidden too, whatever their MustDead: a survivor leaves with her wave.
+    if (MustDead || Family() == ObstacleFamily::Hostage) GetNode().SetActive(false);
 }
 
 void ObstacleBase::ExplosionDead(Engine::Vector3 explosionForce) {

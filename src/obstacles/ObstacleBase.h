@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "obstacles/ObstacleRole.h"
+#include "obstacles/ObstacleStatus.h"
 
 namespace Engine {
 class Node;
@@ -70,6 +71,8 @@ public:
     /// MustDie from MustDead, AutoPull from AutoPullBack, Hostage, Projectile and Prop from Family. A
     /// subclass overrides only where its roles differ from those.
     virtual ObstacleRoles Roles() const;
+    /// The family's own state for the automation state; nothing by default.
+    virtual ObstacleStatus Status() const;
     /// Activates the obstacle's node when its wave becomes current.
     virtual void WaveStart();
     /// Resolves the level manager and hook controller from the play scene's container.

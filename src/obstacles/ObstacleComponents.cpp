@@ -27,6 +27,20 @@
 #include "obstacles/Helicopter.h"
 #include "obstacles/HelicopterMissile.h"
 #include "obstacles/RPGWeapon.h"
+#include "obstacles/HostageBase.h"
+#include "obstacles/HostageWoman.h"
+#include "obstacles/PatrolEnemy.h"
+#include "obstacles/PatrolHostage.h"
+#include "obstacles/SpeechBubble.h"
+#include "obstacles/WalkingEnemy.h"
+#include "obstacles/ShieldedEnemy.h"
+#include "obstacles/AutoKillCollider.h"
+#include "obstacles/StoneBall.h"
+#include "obstacles/Brick.h"
+#include "obstacles/BrickElevator.h"
+#include "obstacles/Elevator.h"
+#include "obstacles/SkyWeight.h"
+#include "obstacles/Truck.h"
 
 namespace Game::Obstacles {
 
@@ -54,6 +68,20 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<HelicopterMissile>("HelicopterMissile");
     registry.Register<Game::Weapons::RPGWeapon>("RPGWeapon");
     registry.Register<Game::Enemy::Drone>("Drone");
+    registry.Register<Game::Hostage::HostageBase>("HostageBase");
+    registry.Register<Game::Hostage::HostageWoman>("HostageWoman");
+    registry.Register<Game::Hostage::PatrolHostage>("PatrolHostage");
+    registry.Register<Game::Hostage::SpeechBubble>("SpeechBubble");
+    registry.Register<Game::Enemy::PatrolEnemy>("PatrolEnemy");
+    registry.Register<Game::Enemy::WalkingEnemy>("WalkingEnemy");
+    registry.Register<Game::Enemy::ShieldedEnemy>("ShieldedEnemy");
+    registry.Register<AutoKillCollider>("AutoKillCollider");
+    registry.Register<StoneBall>("StoneBall");
+    registry.Register<Brick>("Brick");
+    registry.Register<BrickElevator>("BrickElevator");
+    registry.Register<Elevator>("Elevator");
+    registry.Register<SkyWeight>("SkyWeight");
+    registry.Register<Truck>("Truck");
 }
 
 }  // namespace Game::Obstacles

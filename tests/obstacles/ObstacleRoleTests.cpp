@@ -52,6 +52,14 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"Helicopter", {{"enemy", "must_die crashes"}, {"enemy", "crashes"}}},
         {"HelicopterMissile", {{"projectile", "must_die projectile"}, {"projectile", "projectile"}}},
         {"Drone", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"HostageBase", {{"hostage", "must_die hostage"}, {"hostage", "hostage"}}},
+        {"HostageWoman", {{"hostage", "must_die hostage auto_pull"}, {"hostage", "hostage auto_pull"}}},
+        {"PatrolEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"Elevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"SkyWeight", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
     };
 
     Engine::ComponentRegistry registry;

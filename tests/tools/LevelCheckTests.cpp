@@ -285,6 +285,37 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
              Wave(l, 1)["children"].push_back({{"name", "Boss"}, {"prefab", "enemies/Boss"}, {"transform", {{"p", {0, 0, 27}}}}});
          },
          "Level: BossLevel._helicopterTemplate: ", "no helicopter to copy"},
+        {"a patroller whose route leaves the street",
+         [](json& l) {
+             // The characters face the player, so the route's own x runs against the street's.
+             Wave(l, 0)["children"].push_back({{"name", "Patroller"},
+                                               {"prefab", "enemies/PatrolEnemy"},
+                                               {"transform", {{"p", {2, 0, 10}}}},
+                                               {"overrides", {{"children", {{"Route/P1", {{"transform", {{"p", {-5, 0, 0}}}}}}}}}}});
+         },
+         "Wave_0/Patroller: _simplePath: ", "the route's point (7, 0, 10) is off the street"},
+        {"a walking hostage without a route",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Hostage"},
+                                               {"prefab", "hostages/WalkingHostage"},
+                                               {"transform", {{"p", {-2.5, 0, 12}}}},
+                                               {"overrides", {{"components", {{"PatrolHostage", {{"_simplePath", nullptr}}}}}}}});
+         },
+         "Wave_0/Hostage: _simplePath: ", "the route has 0 points; a walk needs at least 2"},
+        {"a hostage inside a barrel's blast",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Barrel"}, {"prefab", "props/Barrel"}, {"transform", {{"p", {1.5, 0, 9}}}}});
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Hostage"}, {"prefab", "hostages/HostageWoman"}, {"transform", {{"p", {-1.5, 0, 9}}}}});
+         },
+         "Wave_0/Hostage: transform: ", "a hostage 3 from Wave_0/Barrel, inside its blast range 4"},
+        {"a walker off the road",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Walker"}, {"prefab", "enemies/WalkingEnemy"}, {"transform", {{"p", {5, 0, 10}}}}});
+         },
+         "Wave_0/Walker: transform: ", "stands at (5, 0, 10), off the road"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

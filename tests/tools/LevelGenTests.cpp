@@ -223,6 +223,26 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
          "test.json: /levels/0/waves/1/heliSpawns/0/0: 12 is outside the view 16 ahead"},
         {"a drone under the street", [&](json& d) { wave(d, 0)["drones"] = {{0, -20, 12}}; },
          "test.json: /levels/0/waves/0/drones/0/1: -20 is outside -10..20"},
+        {"a patroller without its route",
+         [&](json& d) { wave(d, 0)["characters"] = {{{"kind", "patroller"}, {"x", -3}, {"ahead", 9}}}; },
+         "test.json: /levels/0/waves/0/characters/0/route: a patroller's route needs its second point"},
+        {"a walking hostage whose route leaves the street",
+         [&](json& d) {
+             wave(d, 0)["characters"] = {{{"kind", "walkingHostage"}, {"x", 3}, {"ahead", 14}, {"route", 2}}};
+         },
+         "test.json: /levels/0/waves/0/characters/0/route: the route's end 5 leaves the street"},
+        {"a route on a walker",
+         [&](json& d) { wave(d, 0)["characters"] = {{{"kind", "walker"}, {"x", 0}, {"ahead", 14}, {"route", 2}}}; },
+         "test.json: /levels/0/waves/0/characters/0/route: a walker walks no route"},
+        {"a hostage inside a barrel's range",
+         [&](json& d) {
+             wave(d, 0)["props"] = {{{"kind", "barrel"}, {"x", 1.5}, {"ahead", 9}}};
+             wave(d, 0)["characters"] = {{{"kind", "hostage"}, {"x", -1.5}, {"ahead", 9}}};
+         },
+         "test.json: /levels/0/waves/0/characters/0: a hostage stands 3 from barrel 0, inside its blast range 4"},
+        {"a character on a rifleman's feet",
+         [&](json& d) { wave(d, 0)["characters"] = {{{"kind", "shielded"}, {"x", 0.5}, {"ahead", 10}}}; },
+         "/levels/0/waves/0/characters/0: stands 0.50 from rifleman 1, under 1.20"},
     };
     ASSERT_EQ(Problem(SmallChapter()), "");
     for (const Case& c : cases) {

@@ -22,6 +22,9 @@
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/Scaffolding.h"
 #include "engine/physics/BoxCollider.h"
+#include "obstacles/PatrolEnemy.h"
+#include "obstacles/PatrolHostage.h"
+#include "obstacles/WalkingEnemy.h"
 
 namespace Tools::LevelCheck {
 
@@ -140,6 +143,7 @@ private:
         CheckKeys(node, stand);
         CheckProps(node, obstacles, stand);
         CheckCarriers(node);
+        CheckGround(obstacles, stand);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
@@ -319,6 +323,55 @@ private:
                             Number(middle.x) + ", " + Number(half.z) + " of z " + Number(middle.z) + ")");
             }
             if (carried == 0) Add(where, "Scaffolding._obstacleBases", "carries nothing, so hooking it does nothing");
+        }
+    }
+
+    /// Ground characters: on the road and in view like a prop, a walking route of at least 2 points all
+    /// on the street, and no hostage inside a barrel's blast range when her wave starts.
+    void CheckGround(const std::vector<Game::Obstacles::ObstacleBase*>& obstacles, const Vector3& stand) {
+        std::vector<const Game::Obstacles::Barrel*> barrels;
+        for (const auto* obstacle : obstacles)
+            if (const auto* barrel = dynamic_cast<const Game::Obstacles::Barrel*>(obstacle)) barrels.push_back(barrel);
+        for (const auto* obstacle : obstacles) {
+            const Game::Models::SimplePath* route = nullptr;
+            bool walks = false;
+            if (const auto* patroller = dynamic_cast<const Game::Enemy::PatrolEnemy*>(obstacle)) {
+                route = patroller->Route();
+                walks = true;
+            } else if (const auto* patrol = obstacle->GetNode().GetComponent<Game::Hostage::PatrolHostage>()) {
+                route = patrol->Route();
+                walks = true;
+            }
+            const bool hostage = obstacle->Family() == Game::Obstacles::ObstacleFamily::Hostage;
+            if (!walks && !hostage && !dynamic_cast<const Game::Enemy::WalkingEnemy*>(obstacle)) continue;
+            const std::string where = Where(obstacle->GetNode());
+            const Vector3 at = obstacle->GetNode().Position();
+            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
+                Add(where, "transform",
+                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
+            const double ahead = at.z - stand.z;
+            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
+                Add(where, "transform",
+                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
+                        ", outside " + Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead));
+            if (walks) {
+                const std::vector<Vector3> points = route ? route->GetPoints() : std::vector<Vector3>{};
+                if (points.size() < 2)
+                    Add(where, "_simplePath", "the route has " + std::to_string(points.size()) + " points; a walk needs at least 2");
+                for (const Vector3& point : points)
+                    if (std::abs(point.x) > StreetRules::RoadHalfWidth) {
+                        Add(where, "_simplePath", "the route's point " + Text(point) + " is off the street");
+                        break;
+                    }
+            }
+            if (!hostage) continue;
+            for (const auto* barrel : barrels) {
+                const float distance = Vector3::Distance(barrel->GetNode().Position(), at);
+                if (distance <= barrel->Range())
+                    Add(where, "transform",
+                        "a hostage " + Number(distance) + " from " + Where(barrel->GetNode()) +
+                            ", inside its blast range " + Number(barrel->Range()));
+            }
         }
     }
 

@@ -26,6 +26,8 @@ constexpr const char* FormationNameList[] = {"single", "pair", "line", "wedge", 
 constexpr Engine::EnumNames FormationNames{FormationNameList, 5};
 constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold", "scaffolding"};
 constexpr Engine::EnumNames PropKindNames{PropKindNameList, 6};
+constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "patroller", "walker", "shielded"};
+constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 5};
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -129,6 +131,40 @@ bool CheckBoss(Checker& check, WaveDescription& wave, bool last) {
     return true;
 }
 
+bool CheckCharacter(Checker& check, CharacterDescription& character, const WaveDescription& wave) {
+    const std::string& at = character.Pointer;
+    if (!check.Within(at + "/ahead", character.Ahead, PropDescription::MinAhead, StreetRules::MaxAhead)) return false;
+    if (!check.Within(at + "/x", character.X, -StreetRules::RoadHalfWidth, StreetRules::RoadHalfWidth)) return false;
+    const bool routeGiven = !std::isnan(character.Route);
+    if (CharacterWalks(character.Kind)) {
+        if (!routeGiven)
+            return check.Fail(at + "/route", std::string("a ") + CharacterKindName(character.Kind) +
+                                                 "'s route needs its second point: missing, expected a number");
+        if (std::abs(character.Route) < CharacterDescription::MinRoute ||
+            std::abs(character.Route) > CharacterDescription::MaxRoute)
+            return check.Fail(at + "/route", "a route reaches " + Checker::Text(CharacterDescription::MinRoute) +
+                                                 " to " + Checker::Text(CharacterDescription::MaxRoute) +
+                                                 " across, got " + Checker::Text(character.Route));
+        // Both points of the route on the street.
+        if (std::abs(character.X + character.Route) > StreetRules::RoadHalfWidth)
+            return check.Fail(at + "/route", "the route's end " + Checker::Text(character.X + character.Route) +
+                                                 " leaves the street");
+    } else if (routeGiven) {
+        return check.Fail(at + "/route", std::string("a ") + CharacterKindName(character.Kind) + " walks no route");
+    }
+    if (character.Kind == CharacterKind::Hostage || character.Kind == CharacterKind::WalkingHostage) {
+        for (size_t i = 0; i < wave.Props.size(); ++i) {
+            const PropDescription& prop = wave.Props[i];
+            if (prop.Kind != PropKind::Barrel) continue;
+            const double distance = std::hypot(prop.X - character.X, prop.Ahead - character.Ahead);
+            if (distance < prop.Range + CharacterDescription::HostageBlastMargin)
+                return check.Fail(at, "a hostage stands " + Checker::Text(distance) + " from barrel " +
+                                          std::to_string(i) + ", inside its blast range " + Checker::Text(prop.Range));
+        }
+    }
+    return true;
+}
+
 bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, bool last) {
     const std::string& at = wave.Pointer;
     if (!check.Within(at + "/riflemen", wave.Riflemen, 1, ChapterDescription::MaxRiflemen)) return false;
@@ -168,6 +204,10 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
     for (size_t i = 0; i < wave.Props.size(); ++i) {
         wave.Props[i].Pointer = at + "/props/" + std::to_string(i);
         if (!CheckProp(check, wave.Props[i])) return false;
+    }
+    for (size_t i = 0; i < wave.Characters.size(); ++i) {
+        wave.Characters[i].Pointer = at + "/characters/" + std::to_string(i);
+        if (!CheckCharacter(check, wave.Characters[i], wave)) return false;
     }
 
     if (!CheckBoss(check, wave, last)) return false;
@@ -227,6 +267,22 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("bossAhead", BossAhead);
     visitor.Visit("heliSpawns", HeliSpawns);
     visitor.Visit("drones", Drones);
+    CharacterDescription character;
+    character.Route = NotGiven;
+    Engine::Fields::RecordList(visitor, "characters", Characters, character);
+}
+
+void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Enum(visitor, "kind", Kind, CharacterKindNames);
+    visitor.Visit("x", X);
+    visitor.Visit("ahead", Ahead);
+    visitor.Visit("route", Route);
+}
+
+const char* CharacterKindName(CharacterKind kind) { return CharacterKindNameList[static_cast<int>(kind)]; }
+
+bool CharacterWalks(CharacterKind kind) {
+    return kind == CharacterKind::WalkingHostage || kind == CharacterKind::Patroller;
 }
 
 void LevelDescription::VisitFields(Engine::FieldVisitor& visitor) {

@@ -70,6 +70,40 @@ struct PropDescription {
     void VisitFields(Engine::FieldVisitor& visitor);
 };
 
+/// The ground characters a wave may hold besides its riflemen, by the prefab each is made from.
+enum class CharacterKind {
+    /// Must not be hurt: hooking her, hitting her hard or blasting her fails the level.
+    Hostage,
+    /// A hostage who walks `route` units across the street and back while her wave runs.
+    WalkingHostage,
+    /// An unarmed enemy walking `route` units across the street and back.
+    Patroller,
+    /// An unarmed enemy that walks at the player and strikes once within reach.
+    Walker,
+    /// A rifleman in armour: the first blow only knocks it off.
+    Shielded,
+};
+
+/// One character of a wave, standing on the road like a prop (x as for an unmirrored wave).
+struct CharacterDescription {
+    static constexpr const char* RequiredFields[] = {"kind", "x", "ahead"};
+    static constexpr Engine::RecordShape Record{"a character", RequiredFields};
+    /// How far (across the street) a walking route may reach, and how short it may be.
+    static constexpr double MinRoute = 1.0;
+    static constexpr double MaxRoute = 6.0;
+    /// A hostage stands at least this far from every barrel's blast range at the start.
+    static constexpr double HostageBlastMargin = 0.5;
+
+    CharacterKind Kind = CharacterKind::Hostage;
+    double X = 0;
+    double Ahead = 10;
+    /// Walking kinds only: the route's second point, this far across from the first (NaN: not given).
+    double Route = 0;
+    std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};
+
 /// One wave: who stands where and how far the player runs afterwards. Distances are in units along +z.
 struct WaveDescription {
     static constexpr const char* RequiredFields[] = {"formation", "riflemen", "ahead"};
@@ -103,6 +137,8 @@ struct WaveDescription {
     std::vector<Engine::Vector3> HeliSpawns;
     /// Drones hovering over the wave (x across, y up, z ahead).
     std::vector<Engine::Vector3> Drones;
+    /// Hostages, patrollers, walkers and shielded riflemen.
+    std::vector<CharacterDescription> Characters;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 
@@ -160,5 +196,9 @@ bool FormationFits(Formation shape, int places);
 const char* FormationName(Formation formation);
 /// "barrel", "box", ...; the name the description uses.
 const char* PropKindName(PropKind kind);
+/// "hostage", "walkingHostage", "patroller", "walker", "shielded"; the name the description uses.
+const char* CharacterKindName(CharacterKind kind);
+/// Whether the kind walks a route.
+bool CharacterWalks(CharacterKind kind);
 
 }  // namespace Tools::LevelGen

@@ -90,6 +90,17 @@ const char* LevelWriter::PropPrefab(PropKind kind) {
     return "";
 }
 
+const char* LevelWriter::CharacterPrefab(CharacterKind kind) {
+    switch (kind) {
+        case CharacterKind::Hostage: return "hostages/HostageWoman";
+        case CharacterKind::WalkingHostage: return "hostages/WalkingHostage";
+        case CharacterKind::Patroller: return "enemies/PatrolEnemy";
+        case CharacterKind::Walker: return "enemies/WalkingEnemy";
+        case CharacterKind::Shielded: return "enemies/ShieldedEnemy";
+    }
+    return "";
+}
+
 const char* LevelWriter::PropComponent(PropKind kind) {
     switch (kind) {
         case PropKind::Barrel: return "Barrel";
@@ -126,6 +137,47 @@ std::vector<Json> LoadNodes(const PropDescription& prop, const std::string& name
                          {"prefab", LevelWriter::RiflemanPrefab},
                          {"transform", {{"p", onDeck(x)}}},
                          {"overrides", {{"components", {{"EnemyMan", {{"Damage", wave.Damage}}}}}}}});
+    }
+    return nodes;
+}
+
+/// The ground characters of `wave` as nodes, each keeping PropClearance from the riflemen and from each
+/// other; nullopt and the character's pointer in `error` when one stands too close.
+std::optional<std::vector<Json>> CharacterNodes(const WaveDescription& wave, size_t waveIndex, double standZ,
+                                                bool mirrored, const std::vector<Placement>& placements,
+                                                std::string& error) {
+    std::vector<Json> nodes;
+    std::vector<Spot> placed;
+    for (size_t c = 0; c < wave.Characters.size(); ++c) {
+        const CharacterDescription& character = wave.Characters[c];
+        const Spot at{mirrored ? -character.X : character.X, standZ + character.Ahead};
+        auto tooClose = [&](const Spot& other, const std::string& what) {
+            const double distance = std::hypot(other.X - at.X, other.Z - at.Z);
+            if (distance >= LevelWriter::PropClearance) return false;
+            error = character.Pointer + ": stands " + Number(distance) + " from " + what + ", under " +
+                    Number(LevelWriter::PropClearance);
+            return true;
+        };
+        for (size_t r = 0; r < placements.size(); ++r)
+            if (tooClose(placements[r].Stand, "rifleman " + std::to_string(r + 1))) return std::nullopt;
+        for (size_t q = 0; q < placed.size(); ++q)
+            if (tooClose(placed[q], "character " + std::to_string(q))) return std::nullopt;
+        placed.push_back(at);
+
+        const std::string prefab = LevelWriter::CharacterPrefab(character.Kind);
+        const std::string name =
+            prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" + std::to_string(c + 1);
+        Json node = {{"name", name}, {"prefab", prefab}, {"transform", {{"p", Point(at)}}}};
+        Json overrides = Json::object();
+        if (character.Kind == CharacterKind::Shielded)
+            overrides["components"] = {{"ShieldedEnemy", {{"Damage", wave.Damage}}}};
+        if (CharacterWalks(character.Kind)) {
+            // The characters face the player (turned half round), so their own x runs against the street's.
+            const double across = mirrored ? -character.Route : character.Route;
+            overrides["children"] = {{"Route/P1", {{"transform", {{"p", {-across, 0, 0}}}}}}};
+        }
+        if (!overrides.empty()) node["overrides"] = std::move(overrides);
+        nodes.push_back(std::move(node));
     }
     return nodes;
 }
@@ -250,6 +302,9 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         auto props = PropNodes(wave, w, standZ, mirrored, *placements, error);
         if (!props) return std::nullopt;
         for (Json& prop : *props) children.push_back(std::move(prop));
+        auto characters = CharacterNodes(wave, w, standZ, mirrored, *placements, error);
+        if (!characters) return std::nullopt;
+        for (Json& character : *characters) children.push_back(std::move(character));
         for (Json& walk : walks) children.push_back(std::move(walk));
         AddAirAndBoss(wave, waveName, w, standZ, children);
         if (!wave.Key.empty()) {

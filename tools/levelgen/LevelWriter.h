@@ -57,6 +57,7 @@ public:
     /// (empty for a frame, whose beams carry theirs).
     static const char* PropPrefab(PropKind kind);
     static const char* PropComponent(PropKind kind);
+    static const char* CharacterPrefab(CharacterKind kind);
 
     /// The level's node tree, or nullopt and "<level pointer>...: <what is wrong>" in `error`.
     static std::optional<nlohmann::ordered_json> Build(const LevelDescription& level, const GeneratorOptions& options,

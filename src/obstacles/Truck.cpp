@@ -1,0 +1,43 @@
+// Truck.cpp -- the truck opening up at its wave.
+#include "obstacles/Truck.h"
+
+#include "engine/di/Container.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/NodeTweens.h"
+#include "levels/LevelManager.h"
+#include "startup/GameInstaller.h"
+
+namespace Game::Obstacles {
+
+void Truck::OnEnable() {
+    if (_watching) return;
+    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
+    auto* levelManager = container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
+    if (!levelManager) return;
+    _watching = true;
+    Engine::Weak<Truck> self(this);
+    _waveStart.Watch(*this, levelManager, [self] {
+        if (Truck* truck = self.Get()) truck->Open();
+    });
+}
+
+void Truck::Open() {
+    if (_open) return;
+    _open = true;
+    _waveStart.Stop();
+    if (_leftDoor) Engine::DOLocalRotate(*_leftDoor, {0, -120, 0}, 0.4f).SetEase(Engine::Ease::OutBack);
+    if (_rightDoor) Engine::DOLocalRotate(*_rightDoor, {0, 120, 0}, 0.4f).SetEase(Engine::Ease::OutBack);
+    if (_stairs) {
+        const Engine::Vector3 scale = _stairs->LocalScale();
+        Engine::DOScale(*_stairs, {scale.x, 1.5f, scale.z}, 0.3f);
+    }
+}
+
+void Truck::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Reference(visitor, "_leftDoor", _leftDoor);
+    Engine::Fields::Reference(visitor, "_rightDoor", _rightDoor);
+    Engine::Fields::Reference(visitor, "_stairs", _stairs);
+}
+
+}  // namespace Game::Obstacles
