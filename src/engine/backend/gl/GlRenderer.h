@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/GlMultisampleTarget.h"
-#include "engine/backend/sdl/GlParticleRenderer.h"
-#include "engine/backend/sdl/GlPictureAtlas.h"
-#include "engine/backend/sdl/GlProgram.h"
-#include "engine/backend/sdl/GlRopeRenderer.h"
-#include "engine/backend/sdl/GlShadowRenderer.h"
+#include "engine/backend/gl/GlMultisampleTarget.h"
+#include "engine/backend/gl/GlParticleRenderer.h"
+#include "engine/backend/gl/GlPictureAtlas.h"
+#include "engine/backend/gl/GlProgram.h"
+#include "engine/backend/gl/GlRopeRenderer.h"
+#include "engine/backend/gl/GlShadowRenderer.h"
 #include "engine/render/IRenderer.h"
 
 namespace Engine::UI {

@@ -1,7 +1,7 @@
 // GlPictureAtlas.cpp -- the picture texture, its framebuffer and the cell of each name.
-#include "engine/backend/sdl/GlPictureAtlas.h"
+#include "engine/backend/gl/GlPictureAtlas.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 namespace Engine {
 

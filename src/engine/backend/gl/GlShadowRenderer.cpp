@@ -1,11 +1,11 @@
 // GlShadowRenderer.cpp -- shadow instances upload and the blended, depth-tested draw.
-#include "engine/backend/sdl/GlShadowRenderer.h"
+#include "engine/backend/gl/GlShadowRenderer.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
-#include "engine/backend/sdl/GlBuffers.h"
-#include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/gl/GlBuffers.h"
+#include "engine/backend/gl/GlShaders.h"
 
 namespace Engine {
 

@@ -1,13 +1,13 @@
 // GlyphAtlas.cpp -- baking a font's drawable set into the shared image with stb_truetype's packer.
-#include "engine/backend/sdl/GlyphAtlas.h"
+#include "engine/backend/gl/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stb/stb_truetype.h>
 #include <string>
 
-#include "engine/backend/sdl/TrueTypeFont.h"
-#include "engine/backend/sdl/UiIcons.h"
+#include "engine/backend/gl/TrueTypeFont.h"
+#include "engine/backend/gl/UiIcons.h"
 #include "engine/log/Log.h"
 
 namespace Engine {

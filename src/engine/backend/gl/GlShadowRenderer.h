@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/gl/GlProgram.h"
 #include "engine/render/RenderFrame.h"
 
 namespace Engine {

@@ -1,11 +1,11 @@
 // GlParticleRenderer.cpp -- instance packing and the one draw call of the particle pass.
-#include "engine/backend/sdl/GlParticleRenderer.h"
+#include "engine/backend/gl/GlParticleRenderer.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
-#include "engine/backend/sdl/GlBuffers.h"
-#include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/gl/GlBuffers.h"
+#include "engine/backend/gl/GlShaders.h"
 
 namespace Engine {
 

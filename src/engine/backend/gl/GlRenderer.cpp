@@ -1,17 +1,17 @@
 // GlRenderer.cpp -- batching by mesh, instance upload, the three passes and frame read-back.
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 #include <stb/stb_image_write.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 
-#include "engine/backend/sdl/FontLocator.h"
-#include "engine/backend/sdl/GlBuffers.h"
-#include "engine/backend/sdl/GlShaders.h"
-#include "engine/backend/sdl/GlUiRenderer.h"
+#include "engine/backend/gl/FontLocator.h"
+#include "engine/backend/gl/GlBuffers.h"
+#include "engine/backend/gl/GlShaders.h"
+#include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/render/Thumbnails.h"
 

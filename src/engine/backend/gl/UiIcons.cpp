@@ -1,5 +1,5 @@
 // UiIcons.cpp -- the icon shapes as distance functions and their rasterisation into atlas cells.
-#include "engine/backend/sdl/UiIcons.h"
+#include "engine/backend/gl/UiIcons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // GlProgram.cpp -- shader compilation and linking.
-#include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 #include <vector>
 
 namespace Engine {
 
 namespace {
 
-constexpr const char* VersionLine = "#version 330 core\n";
+constexpr const char* VersionLine = GlShaderVersionLine;
 
 std::string ShaderLog(GLuint shader) {
     GLint length = 0;

@@ -1,14 +1,14 @@
 // GlUiRenderer.cpp -- fonts, the atlas texture, the vertex stream and the blended overlay draw.
-#include "engine/backend/sdl/GlUiRenderer.h"
+#include "engine/backend/gl/GlUiRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
-#include "engine/backend/sdl/FontLocator.h"
-#include "engine/backend/sdl/FontTextMeasurer.h"
-#include "engine/backend/sdl/GlBuffers.h"
-#include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/gl/FontLocator.h"
+#include "engine/backend/gl/FontTextMeasurer.h"
+#include "engine/backend/gl/GlBuffers.h"
+#include "engine/backend/gl/GlShaders.h"
 #include "engine/log/Log.h"
 
 namespace Engine {

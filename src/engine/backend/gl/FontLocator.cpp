@@ -1,5 +1,5 @@
 // FontLocator.cpp -- the fallback folder list and the two-pass search.
-#include "engine/backend/sdl/FontLocator.h"
+#include "engine/backend/gl/FontLocator.h"
 
 #include <system_error>
 

@@ -1,12 +1,12 @@
 // GlRopeRenderer.cpp -- rope curves cut in front of the eye, tube rings along them, one upload and one indexed draw.
-#include "engine/backend/sdl/GlRopeRenderer.h"
+#include "engine/backend/gl/GlRopeRenderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
-#include "engine/backend/sdl/GlBuffers.h"
-#include "engine/backend/sdl/GlShaders.h"
+#include "engine/backend/gl/GlBuffers.h"
+#include "engine/backend/gl/GlShaders.h"
 #include "engine/math/Mathf.h"
 
 namespace Engine {

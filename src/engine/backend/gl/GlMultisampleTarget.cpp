@@ -1,8 +1,8 @@
 // GlMultisampleTarget.cpp -- renderbuffers of the multisampled target, and the resolving blit.
-#include "engine/backend/sdl/GlMultisampleTarget.h"
+#include "engine/backend/gl/GlMultisampleTarget.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 #include <string>
 
 #include "engine/log/Log.h"

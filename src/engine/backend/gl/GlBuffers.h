@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 #include <initializer_list>
 
 namespace Engine::GlBuffers {

@@ -1,7 +1,7 @@
 // FontTextMeasurer.cpp -- advances and line spacing from the regular or bold font.
-#include "engine/backend/sdl/FontTextMeasurer.h"
+#include "engine/backend/gl/FontTextMeasurer.h"
 
-#include "engine/backend/sdl/TrueTypeFont.h"
+#include "engine/backend/gl/TrueTypeFont.h"
 
 namespace Engine {
 

@@ -1,14 +1,14 @@
 // UiBatch.cpp -- shadows, rectangles, fill cuts, radial wedges, borders, icons, shines and text into UI vertices.
-#include "engine/backend/sdl/UiBatch.h"
+#include "engine/backend/gl/UiBatch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-#include "engine/backend/sdl/GlyphAtlas.h"
-#include "engine/backend/sdl/TrueTypeFont.h"
-#include "engine/backend/sdl/UiIcons.h"
+#include "engine/backend/gl/GlyphAtlas.h"
+#include "engine/backend/gl/TrueTypeFont.h"
+#include "engine/backend/gl/UiIcons.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"

@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "engine/backend/sdl/GlPictureAtlas.h"
-#include "engine/backend/sdl/GlProgram.h"
-#include "engine/backend/sdl/GlyphAtlas.h"
-#include "engine/backend/sdl/TrueTypeFont.h"
-#include "engine/backend/sdl/UiBatch.h"
+#include "engine/backend/gl/GlPictureAtlas.h"
+#include "engine/backend/gl/GlProgram.h"
+#include "engine/backend/gl/GlyphAtlas.h"
+#include "engine/backend/gl/TrueTypeFont.h"
+#include "engine/backend/gl/UiBatch.h"
 
 namespace Engine {
 

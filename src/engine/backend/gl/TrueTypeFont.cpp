@@ -1,5 +1,5 @@
 // TrueTypeFont.cpp -- loading a font file and reading its metrics through stb_truetype.
-#include "engine/backend/sdl/TrueTypeFont.h"
+#include "engine/backend/gl/TrueTypeFont.h"
 
 #include <algorithm>
 #include <fstream>
