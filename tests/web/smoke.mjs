@@ -37,6 +37,10 @@ const errors = [];
 page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
 page.on("pageerror", (error) => errors.push(String(error)));
 
+// WEB_SCREENSHOTS=DIR keeps a picture of each stage for a person to look at.
+const shoot = async (name) => {
+  if (process.env.WEB_SCREENSHOTS) await page.screenshot({ path: join(process.env.WEB_SCREENSHOTS, `${name}.png`) });
+};
 const command = (line) => page.evaluate((text) => Module.ccall("grapnel_automation", "string", ["string"], [text]), JSON.stringify(line));
 const state = async () => JSON.parse(await command({ cmd: "state" }));
 const waitForGame = () => page.waitForFunction(() => window.grapnelFirstFrameAt !== undefined, null, { timeout: 30000 });
@@ -48,6 +52,7 @@ try {
   const firstFrame = await page.evaluate(() => window.grapnelFirstFrameAt);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation (${Date.now() - navigated} ms wall)`);
   check(await page.evaluate(() => !!document.createElement("canvas").getContext("webgl2")), "WebGL 2 is there");
+  await shoot("menu");
   const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
   check(size[0] === 1170 && size[1] === 2532, `the canvas draws at the device pixel ratio (${size.join(" x ")})`);
 
@@ -62,6 +67,41 @@ try {
   await command({ cmd: "step", frames: 60 });
   const started = await state();
   check(!view(started, "Main").open && playing(started), `a tap starts the level (level ${started.level_id})`);
+  await shoot("level");
+
+  // The game's screen points (pixels, y up) as the page's CSS pixels (y down).
+  const ratio = size[0] / 390;
+  const toPage = ([x, y]) => ({ x: x / ratio, y: (size[1] - y) / ratio });
+  await command({ cmd: "step", frames: 60 });
+  const target = (await state()).obstacles.find((obstacle) => obstacle.alive && obstacle.roles.includes("must_die"));
+  check(target !== undefined, "the level shows an enemy");
+  const aim = toPage(target.aim);
+  await page.touchscreen.tap(aim.x, aim.y);
+  let held;
+  for (let frames = 0; frames < 240 && !held?.hooked; frames += 10) {
+    await command({ cmd: "step", frames: 10 });
+    held = (await state()).obstacles.find((obstacle) => obstacle.name === target.name);
+  }
+  check(held?.hooked === true, `a tap on ${target.name} throws a hook that catches it`);
+  await shoot("hooked");
+
+  // A quick sideways swipe across the middle, one move a frame, as a thumb would.
+  const touch = await context.newCDPSession(page);
+  const swipe = [0.25, 0.35, 0.45, 0.55, 0.65, 0.75].map((f) => ({ x: 390 * f, y: 844 * 0.55 }));
+  await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [swipe[0]] });
+  for (const point of swipe.slice(1)) {
+    await command({ cmd: "step", frames: 1 });
+    await touch.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point] });
+  }
+  await command({ cmd: "step", frames: 1 });
+  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  let flung;
+  for (let frames = 0; frames < 300 && flung?.alive !== false; frames += 10) {
+    await command({ cmd: "step", frames: 10 });
+    flung = (await state()).obstacles.find((obstacle) => obstacle.name === target.name);
+  }
+  check(flung !== undefined && flung.alive === false, `a swipe flings ${target.name} to its end`);
+  await shoot("flung");
 
   await command({ cmd: "step", frames: 60 });
   await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
