@@ -62,7 +62,7 @@ foreach(font ${WEB_FONTS})
 endforeach()
 target_link_options(grapnel PRIVATE -fwasm-exceptions
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXPORTED_FUNCTIONS=_main,_grapnel_automation -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_grapnel_automation,_grapnel_frame_milliseconds -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString
   -lidbfs.js -lopenal ${WEB_PRELOAD})
 set_target_properties(grapnel PROPERTIES SUFFIX ".js")
 

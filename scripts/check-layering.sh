@@ -28,9 +28,9 @@ rule '^(bt[A-Z][^/]*\.h|LinearMath/.*|BulletCollision/.*|BulletDynamics/.*|Bulle
 rule '^engine/physics/PhysicsNative\.h$' \
      '^src/engine/physics/[^/]*\.cpp$' \
      "Bullet's side of the physics: only the physics sources may include it"
-rule '^(emscripten\.h|emscripten/.*)$' \
+rule '^(emscripten\.h|emscripten/.*|AL/.*)$' \
      '^src/engine/backend/web/|^src/app/WebMain\.cpp$' \
-     "the browser back end's (emscripten): only src/engine/backend/web/ and the browser's entry may include it"
+     "the browser back end's (emscripten, its OpenAL): only src/engine/backend/web/ and the browser's entry may include it"
 rule '^engine/backend/' \
      '^src/engine/backend/|^src/app/WindowRun\.cpp$|^src/app/WebMain\.cpp$' \
      "the window back end's: only the back end, the window run and the browser's entry may include it"

@@ -1,5 +1,6 @@
 // WebMain.cpp -- the browser's entry: the canvas, the game's session, the frame loop on the page's animation frames and the exported automation call.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -9,7 +10,10 @@
 #include "app/Automation.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/input/PointerInput.h"
@@ -57,8 +61,22 @@ public:
             return _renderer->SaveScreenshot(path, error);
         });
         ApplyScreenSize();
+        if (_audio.Open(Engine::AudioClip::SampleRate, error)) world.GetSystem<Engine::AudioSystem>().SetDevice(&_audio);
+        else Engine::Log::Info("no sound (" + error + "); the game runs silent");
+        error.clear();
         _last = emscripten_get_now();
         return true;
+    }
+
+    /// The median of the last frames' work in milliseconds (simulation and drawing, not the wait for
+    /// the display), 0 before any frame.
+    double MedianFrameMilliseconds() const {
+        const size_t count = std::min(_framesTimed, TimingRing);
+        if (count == 0) return 0;
+        std::array<float, TimingRing> sorted = _frameMilliseconds;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count / 2),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(count));
+        return sorted[count / 2];
     }
 
     void Frame() {
@@ -69,6 +87,8 @@ public:
         Engine::World& world = _session->World();
         if (_options.Automation) world.GetSystem<Engine::RenderSystem>().OnRender();
         else world.Frame(static_cast<float>(elapsed));
+        _frameMilliseconds[_framesTimed % TimingRing] = static_cast<float>(emscripten_get_now() - now);
+        ++_framesTimed;
         if (!_firstFrameDrawn) {
             _firstFrameDrawn = true;
             EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
@@ -103,8 +123,11 @@ private:
         }
     }
 
+    static constexpr size_t TimingRing = 600;
+
     Options _options;
     Engine::WebCanvas _canvas;
+    Engine::WebAudioDevice _audio;
     std::unique_ptr<Engine::GlRenderer> _renderer;
     std::unique_ptr<Session> _session;
     std::unique_ptr<Engine::WebInput> _input;
@@ -114,6 +137,8 @@ private:
     bool _paused = false;
     bool _firstFrameDrawn = false;
     float _timeScaleBeforePause = 1;
+    std::array<float, TimingRing> _frameMilliseconds{};
+    size_t _framesTimed = 0;
 };
 
 WebRun* TheRun = nullptr;
@@ -127,6 +152,11 @@ WebRun* TheRun = nullptr;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* grapnel_automation(const char* line) {
     if (!App::TheRun) return "{\"ok\":false,\"error\":\"the game has not started\"}";
     return App::TheRun->Command(line).c_str();
+}
+
+/// For measuring: the median work of the last frames in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double grapnel_frame_milliseconds() {
+    return App::TheRun ? App::TheRun->MedianFrameMilliseconds() : 0;
 }
 
 int main(int argc, char** argv) {

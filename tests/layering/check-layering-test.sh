@@ -58,6 +58,8 @@ cases=(
     'src/app/WebMain.cpp|#include "engine/backend/web/WebCanvas.h"|allowed'
     'src/engine/backend/gl/GlRenderer.cpp|#include <emscripten/html5.h>|refused'
     'src/app/Session.cpp|#include <emscripten.h>|refused'
+    'src/audio/AudioManager.cpp|#include <AL/al.h>|refused'
+    'src/engine/backend/web/WebAudioDevice.cpp|#include <AL/al.h>|allowed'
     'src/ui/ShopView.cpp|#include "engine/backend/web/WebInput.h"|refused'
     'src/app/main.cpp|#include "app/WindowRun.h"|allowed'
     'src/engine/rope/Rope.cpp|#include "hook/Hook.h"|refused'

@@ -1,28 +1,9 @@
 // smoke.mjs -- the web build in headless Chromium as a 390x844 touch phone: it loads cleanly, draws, starts a level on a tap and keeps its save.
-import { createRequire } from "node:module";
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+import { join } from "node:path";
+import { openPhone, serve } from "./WebPage.mjs";
 
-const require = createRequire(join(process.env.NODE_PATH, "x.js"));
-const { chromium } = require("playwright-core");
 const root = process.argv[2];
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
-                ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml" };
-const server = createServer(async (request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^\/+/, "") || "index.html";
-  try {
-    const body = await readFile(join(root, path));
-    response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const { base, server } = await serve(root);
 
 const failures = [];
 function check(ok, what) {
@@ -30,9 +11,7 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM, headless: true });
-const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-const page = await context.newPage();
+const { browser, context, page } = await openPhone();
 const errors = [];
 page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
 page.on("pageerror", (error) => errors.push(String(error)));
@@ -103,14 +82,18 @@ try {
   check(flung !== undefined && flung.alive === false, `a swipe flings ${target.name} to its end`);
   await shoot("flung");
 
-  await command({ cmd: "step", frames: 60 });
-  await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
-  const saved = await page.evaluate(() => FS.readdir("/saves").filter((name) => !name.startsWith(".")));
-  check(saved.length > 0, `the save folder holds files (${saved.join(", ")})`);
-  await page.reload();
+  // A page opened at level 3 stores it; the page opened again without it reads the save back.
+  await page.goto(`${base}?seed=1&automation=1&level=3`);
   await waitForGame();
-  const kept = await page.evaluate(() => FS.readdir("/saves").filter((name) => !name.startsWith(".")));
-  check(saved.every((name) => kept.includes(name)), "after a reload the save is still there");
+  await command({ cmd: "step", frames: 30 });
+  const stored = await state();
+  check(stored.level_id === 3, `?level=3 starts at level 3 (level ${stored.level_id})`);
+  await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
+  await page.goto(`${base}?seed=1&automation=1`);
+  await waitForGame();
+  const reloaded = await state();
+  check(reloaded.level_id === 3 && reloaded.user_data === stored.user_data,
+        `after a reload the save is still there (level ${reloaded.level_id})`);
   check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
 } catch (error) {
   check(false, `the page runs: ${error}`);
