@@ -52,5 +52,5 @@ serve-web: web
 	@echo "serving build/web on http://127.0.0.1:8080/ (HOST=0.0.0.0 for a phone on this network)"
 	cd build/web && python3 -m http.server 8080 --bind $(or $(HOST),127.0.0.1)
 
-web-test: web
-	@bash tests/web/run-web-test.sh build/web
+web-test: web debug
+	@bash tests/web/run-web-test.sh build/web build/debug/grapnel

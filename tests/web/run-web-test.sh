@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run-web-test.sh -- the browser smoke test: installs Chromium and playwright-core if they are missing,
-# serves the web build on a free local port and drives the page as a touch phone. Usage: run-web-test.sh BUILD_DIR
+# serves the web build on a free local port and drives the page as a touch phone; given the desktop binary,
+# also compares seeded runs of both. Usage: run-web-test.sh BUILD_DIR [DESKTOP_BINARY]
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,4 +22,6 @@ if [ ! -d "$deps/node_modules/playwright-core" ]; then
   (cd "$deps" && npm install --no-audit --no-fund --silent playwright-core@1 >/dev/null)
 fi
 
-NODE_PATH="$deps/node_modules" CHROMIUM="$(command -v chromium)" node "$here/smoke.mjs" "$build"
+export NODE_PATH="$deps/node_modules" CHROMIUM="$(command -v chromium)"
+node "$here/smoke.mjs" "$build"
+if [ -n "${2:-}" ]; then node "$here/same-hash.mjs" "$build" "$2"; fi
