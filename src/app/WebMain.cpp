@@ -16,8 +16,10 @@
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/backend/web/WebInput.h"
+#include "engine/backend/web/WebVibration.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -61,6 +63,8 @@ public:
             return _renderer->SaveScreenshot(path, error);
         });
         ApplyScreenSize();
+        // After the session starts: it resets the haptics output.
+        Engine::Haptics::SetOutput(&Engine::WebVibration::Play);
         if (_audio.Open(Engine::AudioClip::SampleRate, error)) world.GetSystem<Engine::AudioSystem>().SetDevice(&_audio);
         else Engine::Log::Info("no sound (" + error + "); the game runs silent");
         error.clear();

@@ -12,6 +12,11 @@ function check(ok, what) {
 }
 
 const { browser, context, page } = await openPhone();
+// Headless Chromium has no motor: the page's vibration calls are counted instead.
+await page.addInitScript(() => {
+  window.vibrations = [];
+  navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };
+});
 const errors = [];
 page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
 page.on("pageerror", (error) => errors.push(String(error)));
@@ -81,6 +86,8 @@ try {
   }
   check(flung !== undefined && flung.alive === false, `a swipe flings ${target.name} to its end`);
   await shoot("flung");
+  const buzzes = await page.evaluate(() => window.vibrations);
+  check(buzzes.length > 0 && buzzes.every((milliseconds) => milliseconds > 0), `the catch and the fling vibrate the phone (${buzzes.join(", ")} ms)`);
 
   // A page opened at level 3 stores it; the page opened again without it reads the save back.
   await page.goto(`${base}?seed=1&automation=1&level=3`);
