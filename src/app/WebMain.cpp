@@ -16,10 +16,12 @@
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebCanvas.h"
 #include "engine/backend/web/WebInput.h"
+#include "engine/backend/web/WebLinkOpener.h"
 #include "engine/backend/web/WebVibration.h"
 #include "engine/input/PointerInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Links.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -65,6 +67,7 @@ public:
         ApplyScreenSize();
         // After the session starts: it resets the haptics output.
         Engine::Haptics::SetOutput(&Engine::WebVibration::Play);
+        Engine::Links::SetOpener([](const std::string& url) { Engine::WebLinkOpener::Open(url); });
         if (_audio.Open(Engine::AudioClip::SampleRate, error)) world.GetSystem<Engine::AudioSystem>().SetDevice(&_audio);
         else Engine::Log::Info("no sound (" + error + "); the game runs silent");
         error.clear();

@@ -16,6 +16,8 @@ const { browser, context, page } = await openPhone();
 await page.addInitScript(() => {
   window.vibrations = [];
   navigator.vibrate = (milliseconds) => { window.vibrations.push(milliseconds); return true; };
+  window.openedPages = [];
+  window.open = (url) => { window.openedPages.push(url); return null; };
 });
 const errors = [];
 page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
@@ -95,6 +97,14 @@ try {
   await command({ cmd: "step", frames: 30 });
   const stored = await state();
   check(stored.level_id === 3, `?level=3 starts at level 3 (level ${stored.level_id})`);
+  // The settings popup, once it has slid in, and one of its outside links.
+  await command({ cmd: "step", frames: 60 });
+  await command({ cmd: "click", view: "Main", element: "_settingsButton" });
+  await command({ cmd: "step", frames: 90 });
+  await command({ cmd: "click", view: "Settings", element: "_youtubeButton" });
+  await command({ cmd: "step", frames: 2 });
+  const opened = await page.evaluate(() => window.openedPages);
+  check(opened.length === 1 && opened[0].startsWith("https://"), `a link button opens its page in a new tab (${opened.join(", ")})`);
   await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
   await page.goto(`${base}?seed=1&automation=1`);
   await waitForGame();
