@@ -48,3 +48,18 @@ fuzz:
 
 clean:
 	rm -rf build
+
+# The browser build (see README "Web build"): emscripten and Bullet for wasm are installed and built by
+# scripts/web-bootstrap.sh; build/web/ then holds index.html and the program.
+.PHONY: web serve-web web-test
+web:
+	@bash scripts/web-bootstrap.sh build/web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "serving build/web on http://127.0.0.1:8080/ (HOST=0.0.0.0 for a phone on this network)"
+	cd build/web && python3 -m http.server 8080 --bind $(or $(HOST),127.0.0.1)
+
+web-test: web debug
+	@bash tests/web/run-web-test.sh build/web build/debug/grapnel

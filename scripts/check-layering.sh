@@ -28,9 +28,12 @@ rule '^(bt[A-Z][^/]*\.h|LinearMath/.*|BulletCollision/.*|BulletDynamics/.*|Bulle
 rule '^engine/physics/PhysicsNative\.h$' \
      '^src/engine/physics/[^/]*\.cpp$' \
      "Bullet's side of the physics: only the physics sources may include it"
+rule '^(emscripten\.h|emscripten/.*|AL/.*)$' \
+     '^src/engine/backend/web/|^src/app/WebMain\.cpp$' \
+     "the browser back end's (emscripten, its OpenAL): only src/engine/backend/web/ and the browser's entry may include it"
 rule '^engine/backend/' \
-     '^src/engine/backend/|^src/app/WindowRun\.cpp$' \
-     "the window back end's: only the back end and the window run may include it"
+     '^src/engine/backend/|^src/app/WindowRun\.cpp$|^src/app/WebMain\.cpp$' \
+     "the window back end's: only the back end, the window run and the browser's entry may include it"
 rule '^app/WindowRun\.h$' \
      '^src/app/(main|WindowRun)\.cpp$' \
      "the window run's: only main.cpp may include it, the headless app library never"

@@ -17,7 +17,7 @@
 #include "app/Session.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlLinkOpener.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "OffscreenWindow.h"
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "OffscreenWindow.h"
-#include "engine/backend/sdl/FontLocator.h"
-#include "engine/backend/sdl/FontTextMeasurer.h"
-#include "engine/backend/sdl/GlyphAtlas.h"
-#include "engine/backend/sdl/TrueTypeFont.h"
+#include "engine/backend/gl/FontLocator.h"
+#include "engine/backend/gl/FontTextMeasurer.h"
+#include "engine/backend/gl/GlyphAtlas.h"
+#include "engine/backend/gl/TrueTypeFont.h"
 
 namespace Testing {
 namespace {

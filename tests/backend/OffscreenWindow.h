@@ -11,7 +11,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OffscreenWindow.h"
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OffscreenWindow.h"
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"

@@ -8,9 +8,9 @@
 
 #include "OffscreenWindow.h"
 #include "TestHud.h"
-#include "engine/backend/sdl/FontLocator.h"
-#include "engine/backend/sdl/GlRenderer.h"
-#include "engine/backend/sdl/GlUiRenderer.h"
+#include "engine/backend/gl/FontLocator.h"
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/input/PointerInput.h"
 #include "engine/render/MeshRenderer.h"

@@ -8,7 +8,7 @@
 #include "OffscreenWindow.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
-#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"

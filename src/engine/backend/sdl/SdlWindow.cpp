@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/log/Log.h"
