@@ -27,6 +27,8 @@ shots=(
   "crate      14"
   "snowman    16"
   "customize  3"
+  "boss       21"
+  "hostage    23"
 )
 for shot in "${shots[@]}"; do
   read -r name level keys <<<"$shot"
