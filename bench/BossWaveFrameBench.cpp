@@ -20,6 +20,7 @@
 
 #if __has_include(<btBulletDynamicsCommon.h>)
 #include "FrameVersusBare.h"
+#include "StagedLevel.h"
 
 namespace {
 
@@ -46,43 +47,14 @@ nlohmann::json BossWave() {
         children.push_back({{"prefab", "enemies/EnemyMan"},
                             {"name", "Escort_" + std::to_string(r)},
                             {"transform", {{"p", {-1.5 + 3 * r, 0, 11}}}}});
-    json first{{"name", "Wave_0"},
-               {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
-               {"children", children}};
-    json reserve{
-        {"name", "Wave_1"},
-        {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
-        {"children",
-         json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"}, {"transform", {{"p", {0, 0, 40}}}}}})}};
-    return {{"name", "BossWave"},
-            {"components", json::array({{{"type", "Level"}}})},
-            {"children", json::array({first, reserve})}};
-}
-
-fs::path PrepareAssets(const fs::path& root) {
-    fs::create_directories(root);
-    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
-        << BossWave().dump(1);
-    return root / "data";
+    return Bench::StagedLevel("BossWave", std::move(children));
 }
 
 /// A fresh play scene with the level started, four missiles fired by two helicopters and the third
 /// helicopter crashed in the street, its parts falling.
 bool Arrange(App::Session& session, std::string& error) {
+    if (!Bench::StartLevelIn(session, "NewLevels_3", error)) return false;
     Engine::World& world = session.World();
-    if (!world.LoadSceneNow("NewLevels_3")) {
-        error = "the play scene did not load";
-        return false;
-    }
-    session.StepFrames(2);
-    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
-    if (!manager || !manager->CurrentLevel) {
-        error = "the play scene lacks its level";
-        return false;
-    }
-    manager->StartLevel();
-    session.StepFrames(2);
     std::vector<Game::Enemy::Helicopter*> helicopters;
     world.ActiveScene().FindComponents(helicopters);
     if (helicopters.size() != 3) {
@@ -104,7 +76,7 @@ void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
     App::Options options;
     options.Headless = true;
     options.DataDir = (root / "save").string();
-    options.AssetsDir = PrepareAssets(root).string();
+    options.AssetsDir = Bench::DataWithLevel(root, BenchLevelId, BossWave()).string();
     options.Seed = 1;
     options.Level = BenchLevelId;
     std::string error;

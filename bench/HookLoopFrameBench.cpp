@@ -15,6 +15,7 @@
 
 #include "BareMirror.h"
 #include "FrameVersusBare.h"
+#include "StagedLevel.h"
 #include "MallocCounter.h"
 #include "app/Session.h"
 #include "engine/log/Log.h"
@@ -57,22 +58,7 @@ nlohmann::json BusyWave(int riflemenCount) {
     json riflemen = json::array();
     for (int i = 0; i < riflemenCount; ++i)
         riflemen.push_back(rifleman("Rifleman_" + std::to_string(i), -4.5 + i % 10, 10.0 + 2 * (i % 2) + 4 * (i / 10)));
-    json firstWave{{"name", "Wave_0"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
-                   {"children", riflemen}};
-    json reserveWave{{"name", "Wave_1"}, {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
-                     {"children", json::array({rifleman("Reserve", 0, 40)})}};
-    return {{"name", "BusyWave"},
-            {"components", json::array({{{"type", "Level"}}})},
-            {"children", json::array({firstWave, reserveWave})}};
-}
-
-/// The game's data with the busy wave as the bench level.
-fs::path PrepareAssets(const fs::path& root, int riflemen) {
-    fs::create_directories(root);
-    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
-        << BusyWave(riflemen).dump(1);
-    return root / "data";
+    return Bench::StagedLevel("BusyWave", std::move(riflemen));
 }
 
 Engine::Vector3 AimPoint(const Engine::Node& node) {
@@ -84,21 +70,14 @@ Engine::Vector3 AimPoint(const Engine::Node& node) {
 /// hook (three, or what the level has), three others just killed. False with a message when the scene
 /// is not what the bench needs.
 bool StageTheWave(App::Session& session, const std::string& scene, std::string& error) {
+    if (!Bench::StartLevelIn(session, scene, error)) return false;
     Engine::World& world = session.World();
-    if (!world.LoadSceneNow(scene)) {
-        error = "the play scene did not load";
-        return false;
-    }
-    session.StepFrames(2);
-    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
     auto* hooks = world.FindObjectOfType<Game::Hook::HookController>();
     const Engine::Camera* camera = Engine::Camera::Main();
-    if (!manager || !manager->CurrentLevel || !hooks || !camera) {
-        error = "the play scene lacks its level, hook controller or camera";
+    if (!hooks || !camera) {
+        error = "the play scene lacks its hook controller or camera";
         return false;
     }
-    manager->StartLevel();
-    session.StepFrames(2);
     std::vector<Game::Enemy::EnemyMan*> riflemen;
     world.ActiveScene().FindComponents(riflemen);
     const int hooksOut =
@@ -134,7 +113,8 @@ void HookLoopFrameVersusBarePhysics(benchmark::State& state, int riflemen) {
     App::Options options;
     options.Headless = true;
     options.DataDir = (root / "save").string();
-    options.AssetsDir = riflemen > 0 ? PrepareAssets(root, riflemen).string() : std::string(GRAPNEL_SOURCE_DATA_DIR);
+    options.AssetsDir = riflemen > 0 ? Bench::DataWithLevel(root, BenchLevelId, BusyWave(riflemen)).string()
+                                     : std::string(GRAPNEL_SOURCE_DATA_DIR);
     options.Seed = 1;
     options.Level = riflemen > 0 ? BenchLevelId : BusiestLevelId;
     std::string error;

@@ -20,6 +20,7 @@
 
 #if __has_include(<btBulletDynamicsCommon.h>)
 #include "FrameVersusBare.h"
+#include "StagedLevel.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ constexpr int Barrels = 5;
 constexpr double BarrelSpacing = 3.0;  // within each other's range of 4: one chain
 constexpr int DebrisPerBarrel = 8;     // 40 in all
 constexpr int Riflemen = 6;
-// A level id with no level file of its own, played in the second street scene.
-constexpr int BenchLevelId = 21;
+// A level id with no level file of its own; the bench plays it in the second street scene.
+constexpr int BenchLevelId = 41;
 constexpr int FramesPerRound = 60;
 // The blast's first frames start particles and sounds; steady state is after them.
 constexpr int WarmFrames = 20;
@@ -60,42 +61,13 @@ nlohmann::json BlastWave() {
         children.push_back({{"prefab", "enemies/EnemyMan"},
                             {"name", "Rifleman_" + std::to_string(r)},
                             {"transform", {{"p", {-5.0 + 2 * r, 0, 14}}}}});
-    json first{{"name", "Wave_0"},
-               {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 0}}})},
-               {"children", children}};
-    json reserve{
-        {"name", "Wave_1"},
-        {"components", json::array({{{"type", "LevelWave"}, {"WaveId", 1}}})},
-        {"children",
-         json::array({{{"prefab", "enemies/EnemyMan"}, {"name", "Reserve"}, {"transform", {{"p", {0, 0, 40}}}}}})}};
-    return {{"name", "BlastWave"},
-            {"components", json::array({{{"type", "Level"}}})},
-            {"children", json::array({first, reserve})}};
-}
-
-fs::path PrepareAssets(const fs::path& root) {
-    fs::create_directories(root);
-    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(BenchLevelId - 1) + ".json"))
-        << BlastWave().dump(1);
-    return root / "data";
+    return Bench::StagedLevel("BlastWave", std::move(children));
 }
 
 /// A fresh play scene with the level started and the first barrel set off: the chain has gone through.
 bool Detonate(App::Session& session, std::string& error) {
+    if (!Bench::StartLevelIn(session, "NewLevels_2", error)) return false;
     Engine::World& world = session.World();
-    if (!world.LoadSceneNow("NewLevels_2")) {
-        error = "the play scene did not load";
-        return false;
-    }
-    session.StepFrames(2);
-    auto* manager = world.FindObjectOfType<Game::Managers::LevelManager>();
-    if (!manager || !manager->CurrentLevel) {
-        error = "the play scene lacks its level";
-        return false;
-    }
-    manager->StartLevel();
-    session.StepFrames(2);
     std::vector<Game::Obstacles::Barrel*> barrels;
     world.ActiveScene().FindComponents(barrels);
     if (barrels.size() != Barrels) {
@@ -117,7 +89,7 @@ void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
     App::Options options;
     options.Headless = true;
     options.DataDir = (root / "save").string();
-    options.AssetsDir = PrepareAssets(root).string();
+    options.AssetsDir = Bench::DataWithLevel(root, BenchLevelId, BlastWave()).string();
     options.Seed = 1;
     options.Level = BenchLevelId;
     std::string error;
