@@ -125,6 +125,10 @@ bool CreatePrivateFolders(const fs::path& folder, std::string* error) {
     fs::path partial;
     for (const fs::path& part : folder) {
         partial /= part;
+        // A folder that is there already is left as it is (mkdir on the root fails with EINVAL in the
+        // browser's file system, not EEXIST).
+        struct stat info {};
+        if (::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
         if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
         SetError(error, "cannot create folder " + Quoted(partial) + ": " + ErrnoText(errno));
         return false;
