@@ -73,20 +73,13 @@ bool Arrange(App::Session& session, std::string& error) {
 void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
     Engine::Log::SetEcho(false);
     const fs::path root = fs::temp_directory_path() / ("grapnel-boss-bench-" + std::to_string(::getpid()));
-    App::Options options;
-    options.Headless = true;
-    options.DataDir = (root / "save").string();
-    options.AssetsDir = Bench::DataWithLevel(root, BenchLevelId, BossWave()).string();
-    options.Seed = 1;
-    options.Level = BenchLevelId;
     std::string error;
-    auto session = App::Session::Start(options, error);
+    auto session = Bench::StartSession(root, Bench::DataWithLevel(root, BenchLevelId, BossWave()), BenchLevelId, error);
     if (!session) {
         state.SkipWithError(error.c_str());
         fs::remove_all(root);
         return;
     }
-    session->StepFrames(2);
 
     Bench::FrameVersusBare frames;
     for (auto _ : state) {

@@ -86,20 +86,13 @@ bool Detonate(App::Session& session, std::string& error) {
 void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
     Engine::Log::SetEcho(false);
     const fs::path root = fs::temp_directory_path() / ("grapnel-blast-bench-" + std::to_string(::getpid()));
-    App::Options options;
-    options.Headless = true;
-    options.DataDir = (root / "save").string();
-    options.AssetsDir = Bench::DataWithLevel(root, BenchLevelId, BlastWave()).string();
-    options.Seed = 1;
-    options.Level = BenchLevelId;
     std::string error;
-    auto session = App::Session::Start(options, error);
+    auto session = Bench::StartSession(root, Bench::DataWithLevel(root, BenchLevelId, BlastWave()), BenchLevelId, error);
     if (!session) {
         state.SkipWithError(error.c_str());
         fs::remove_all(root);
         return;
     }
-    session->StepFrames(2);
 
     Bench::FrameVersusBare frames;
     for (auto _ : state) {

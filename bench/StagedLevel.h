@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -34,6 +35,21 @@ inline std::filesystem::path DataWithLevel(const std::filesystem::path& root, in
     fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(root / "data" / "levels" / ("Level_" + std::to_string(levelId - 1) + ".json")) << level.dump(1);
     return root / "data";
+}
+
+/// A headless session, seed 1, on level id `levelId` of the data folder `assets`, saving under `root`, two frames
+/// in; nullptr with a message in `error` when it cannot start.
+inline std::unique_ptr<App::Session> StartSession(const std::filesystem::path& root, const std::filesystem::path& assets,
+                                                  int levelId, std::string& error) {
+    App::Options options;
+    options.Headless = true;
+    options.DataDir = (root / "save").string();
+    options.AssetsDir = assets.string();
+    options.Seed = 1;
+    options.Level = levelId;
+    auto session = App::Session::Start(options, error);
+    if (session) session->StepFrames(2);
+    return session;
 }
 
 /// Loads `scene` afresh and starts its level: its level manager, or nullptr with a message in `error`.
