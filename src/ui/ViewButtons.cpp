@@ -34,23 +34,10 @@ bool WouldAct(const Engine::Node& node, const std::type_info& type) {
 }
 
 /// Reads only the reference fields that point at a button or a tap area.
-class ControlCollector final : public Engine::FieldVisitor {
+class ControlCollector final : public Engine::SkippingFieldVisitor {
 public:
     ControlCollector(const ViewBase& view, std::vector<ViewButton>& out) : _view(view), _out(out) {}
 
-    void Visit(const char*, bool&) override {}
-    void Visit(const char*, int&) override {}
-    void Visit(const char*, float&) override {}
-    void Visit(const char*, double&) override {}
-    void Visit(const char*, std::string&) override {}
-    void Visit(const char*, Engine::Vector2&) override {}
-    void Visit(const char*, Engine::Vector3&) override {}
-    void Visit(const char*, Engine::Color&) override {}
-    void Visit(const char*, std::vector<int>&) override {}
-    void Visit(const char*, std::vector<float>&) override {}
-    void Visit(const char*, std::vector<std::string>&) override {}
-    void Visit(const char*, std::vector<Engine::Vector3>&) override {}
-    void VisitEnum(const char*, int&, const Engine::EnumNames&) override {}
     /// A list of controls (a rating's stars) gives one entry per element: "_starButtons[2]".
     void VisitReferenceList(const char* name, const Engine::ReferenceListField& field) override {
         if (field.Type != typeid(Engine::UI::Button)) return;
@@ -63,9 +50,6 @@ public:
             _out.push_back(ViewButton{std::move(element), role, node});
         }
     }
-    void VisitNullable(const char*, const Engine::NullableField&) override {}
-    void VisitRecordList(const char*, const Engine::RecordListField&) override {}
-    void VisitMap(const char*, const Engine::MapField&) override {}
 
     void VisitReference(const char* name, const Engine::ReferenceField& field) override {
         if (field.Type != typeid(Engine::UI::Button) && field.Type != typeid(Helpers::UI::UIEvents)) return;

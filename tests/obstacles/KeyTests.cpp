@@ -38,29 +38,12 @@ public:
 };
 
 /// Sets one authored reference as the loader would; every other field is left alone.
-class Refs final : public Engine::FieldVisitor {
+class Refs final : public Engine::SkippingFieldVisitor {
 public:
     Refs(const char* name, Engine::Node* target) : _name(name), _target(target) {}
     void VisitReference(const char* name, const Engine::ReferenceField& field) override {
         if (_name == name) field.Assign(field.Slot, _target);
     }
-    void Visit(const char*, bool&) override {}
-    void Visit(const char*, int&) override {}
-    void Visit(const char*, float&) override {}
-    void Visit(const char*, double&) override {}
-    void Visit(const char*, std::string&) override {}
-    void Visit(const char*, Engine::Vector2&) override {}
-    void Visit(const char*, Engine::Vector3&) override {}
-    void Visit(const char*, Engine::Color&) override {}
-    void Visit(const char*, std::vector<int>&) override {}
-    void Visit(const char*, std::vector<float>&) override {}
-    void Visit(const char*, std::vector<std::string>&) override {}
-    void Visit(const char*, std::vector<Engine::Vector3>&) override {}
-    void VisitEnum(const char*, int&, const Engine::EnumNames&) override {}
-    void VisitReferenceList(const char*, const Engine::ReferenceListField&) override {}
-    void VisitNullable(const char*, const Engine::NullableField&) override {}
-    void VisitRecordList(const char*, const Engine::RecordListField&) override {}
-    void VisitMap(const char*, const Engine::MapField&) override {}
 
 private:
     std::string _name;

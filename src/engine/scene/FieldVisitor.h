@@ -115,4 +115,27 @@ public:
     virtual void VisitMap(const char* name, const MapField& field) = 0;
 };
 
+/// A visitor that passes over every field: one that cares for a few kinds (references, say) overrides only those.
+class SkippingFieldVisitor : public FieldVisitor {
+public:
+    void Visit(const char*, bool&) override {}
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, double&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, Vector2&) override {}
+    void Visit(const char*, Vector3&) override {}
+    void Visit(const char*, Color&) override {}
+    void Visit(const char*, std::vector<int>&) override {}
+    void Visit(const char*, std::vector<float>&) override {}
+    void Visit(const char*, std::vector<std::string>&) override {}
+    void Visit(const char*, std::vector<Vector3>&) override {}
+    void VisitEnum(const char*, int&, const EnumNames&) override {}
+    void VisitReference(const char*, const ReferenceField&) override {}
+    void VisitReferenceList(const char*, const ReferenceListField&) override {}
+    void VisitNullable(const char*, const NullableField&) override {}
+    void VisitRecordList(const char*, const RecordListField&) override {}
+    void VisitMap(const char*, const MapField&) override {}
+};
+
 }  // namespace Engine

@@ -51,31 +51,10 @@ private:
     JsonFieldWriter _writer;
 };
 
-/// Ignores values; the base of the two reference passes.
-class ReferenceVisitor : public FieldVisitor {
-public:
-    void Visit(const char*, bool&) override {}
-    void Visit(const char*, int&) override {}
-    void Visit(const char*, float&) override {}
-    void Visit(const char*, double&) override {}
-    void Visit(const char*, std::string&) override {}
-    void Visit(const char*, Vector2&) override {}
-    void Visit(const char*, Vector3&) override {}
-    void Visit(const char*, Color&) override {}
-    void Visit(const char*, std::vector<int>&) override {}
-    void Visit(const char*, std::vector<float>&) override {}
-    void Visit(const char*, std::vector<std::string>&) override {}
-    void Visit(const char*, std::vector<Vector3>&) override {}
-    void VisitEnum(const char*, int&, const EnumNames&) override {}
-    void VisitNullable(const char*, const NullableField&) override {}
-    void VisitRecordList(const char*, const RecordListField&) override {}
-    void VisitMap(const char*, const MapField&) override {}
-};
-
 using Targets = std::vector<std::vector<Node*>>;
 
 /// The targets of every reference field of a component, in visiting order.
-class ReferenceReader final : public ReferenceVisitor {
+class ReferenceReader final : public SkippingFieldVisitor {
 public:
     explicit ReferenceReader(Targets& targets) : _targets(targets) {}
 
@@ -95,7 +74,7 @@ private:
 using NodeMap = std::unordered_map<const Node*, Node*>;
 
 /// Assigns the recorded targets, each one inside the template replaced by its copy.
-class ReferenceAssigner final : public ReferenceVisitor {
+class ReferenceAssigner final : public SkippingFieldVisitor {
 public:
     ReferenceAssigner(const Targets& targets, const NodeMap& copies) : _targets(targets), _copies(copies) {}
 
