@@ -71,6 +71,8 @@ public:
     bool WheelsSpinning() const { return _wheelRotateAnim.IsActive(); }
     bool EngineRunning() const;
     MotocrossCharacter* Rider() const { return _motocrossCharacter; }
+    bool ComesLeft() const { return _comeLeft; }
+    float RideDistance() const { return _rideDistance; }
     const Game::Obstacles::BikeRide& Ride() const { return _ride; }
 
     /// Base fields, then "_motocrossCharacter", "_frontWheel", "_backWheel", "_movementDelay",
