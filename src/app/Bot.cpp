@@ -406,7 +406,8 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
                 } else if (const Json* body = FindObstacle(state, held)) {
                     double bx = 0, by = 0, bz = 0;
                     bool towardsRight = false;
-                    if (PositionOf(*body, bx, by, bz) && KillZoneSide(state, bx, bz, towardsRight)) leftToRight = towardsRight;
+                    if (PositionOf(*body, bx, by, bz) && KillZoneSide(state, bx, bz, towardsRight))
+                        leftToRight = towardsRight;
                 }
             }
         move.X0 = static_cast<float>(leftToRight ? left : right);

@@ -53,9 +53,9 @@ void Motocross::StartWave() {
     _wheelRotateAnim = Engine::Tweens::CreateSequence();
     for (Engine::Node* wheel : {_frontWheel, _backWheel})
         if (wheel)
-            _wheelRotateAnim.Insert(0, Engine::DOLocalRotate(*wheel, {360, 0, 0}, WheelTurnTime,
-                                                             Engine::RotateMode::FastBeyond360)
-                                           .SetEase(Engine::Ease::Linear));
+            _wheelRotateAnim.Insert(
+                0, Engine::DOLocalRotate(*wheel, {360, 0, 0}, WheelTurnTime, Engine::RotateMode::FastBeyond360)
+                       .SetEase(Engine::Ease::Linear));
     _wheelRotateAnim.SetLoops(-1, Engine::LoopType::Restart).SetLink(*this);
     if (Game::Audio::AudioManager* audio = _audioManager.Get())
         _engineSound = audio->PlayAudio(Game::Audio::AudioType::MotocrossEngine, true);
@@ -82,7 +82,8 @@ void Motocross::Hooked(Game::Hook::Hook* hook) {
 void Motocross::Throw(Engine::Vector3 force) {
     _thrown = true;
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     if (_motocrossCharacter) {
         _motocrossCharacter->Throw(force * RiderThrowFactor);
         _motocrossCharacter->Dead();

@@ -41,7 +41,8 @@ void MotocrossCharacter::Throw(Engine::Vector3 force) {
     _thrown = true;
     DropIntoWave();
     if (IsHooked)
-        if (Game::Hook::HookController* hookController = _hookController.Get()) hookController->Pull(Hook, ThrowPullDelay);
+        if (Game::Hook::HookController* hookController = _hookController.Get())
+            hookController->Pull(Hook, ThrowPullDelay);
     if (_motocross) _motocross->KnockLoose(-force);
     Game::Obstacles::RagdollBody::KeepBonesOff(_ragdoll, GetNode());
     ObstacleBase::Throw(force);

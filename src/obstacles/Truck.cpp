@@ -2,8 +2,8 @@
 #include "obstacles/Truck.h"
 
 #include "engine/di/Container.h"
-#include "engine/scene/Fields.h"
 #include "engine/math/Quaternion.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
 #include "levels/LevelManager.h"

@@ -10,8 +10,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/scene/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Layers.h"
 #include "obstacles/GroundFixture.h"
 #include "obstacles/Motocross.h"
 #include "obstacles/MotocrossCharacter.h"
@@ -31,8 +31,9 @@ protected:
         // A long engine clip, so that "is it running" can be asked seconds later.
         world.GetSystem<Engine::AudioSystem>().Clips().Add(std::make_shared<const Engine::AudioClip>(
             "engine", std::vector<float>(static_cast<size_t>(10 * Engine::AudioClip::SampleRate), 0.5f)));
-        Engine::Node* item = Build({{"name", "MotocrossEngine"},
-                                    {"components", {{{"type", "AudioItem"}, {"AudioType", "MotocrossEngine"}, {"AudioClip", "engine"}}}}});
+        Engine::Node* item = Build(
+            {{"name", "MotocrossEngine"},
+             {"components", {{{"type", "AudioItem"}, {"AudioType", "MotocrossEngine"}, {"AudioClip", "engine"}}}}});
         item->SetParent(&audio->GetNode(), false);
         auto* engine = item->GetComponent<Game::Audio::AudioItem>();
         engine->ResolveClip();
@@ -42,8 +43,8 @@ protected:
     /// The shipped bike at `at` in the wave (its rider listed beside it, as the wave lists what it holds).
     Motocross* AddBike(const std::string& name, const Vector3& at, bool comeLeft = true,
                        Game::LevelSystem::LevelWave* in = nullptr) {
-        Motocross* bike =
-            AddCharacter<Motocross>("enemies/Motocross", name, at, {{"components", {{"Motocross", {{"_comeLeft", comeLeft}}}}}}, in);
+        Motocross* bike = AddCharacter<Motocross>("enemies/Motocross", name, at,
+                                                  {{"components", {{"Motocross", {{"_comeLeft", comeLeft}}}}}}, in);
         if (!bike || !bike->Rider()) {
             ADD_FAILURE() << "no bike with a rider";
             return nullptr;
@@ -70,12 +71,26 @@ TEST_F(MotocrossTest, EveryWayOfKillingEitherKillsBothAndEachIsReportedOnce) {
         std::function<void(Motocross&, MotocrossCharacter&)> Kill;
     };
     const Case cases[] = {
-        {"bike thrown", [](Motocross& b, MotocrossCharacter&) { b.Hooked(nullptr); b.Throw({0, 4, 6}); }},
-        {"rider thrown", [](Motocross&, MotocrossCharacter& r) { r.Hooked(nullptr); r.Throw({5, 3, 0}); }},
+        {"bike thrown",
+         [](Motocross& b, MotocrossCharacter&) {
+             b.Hooked(nullptr);
+             b.Throw({0, 4, 6});
+         }},
+        {"rider thrown",
+         [](Motocross&, MotocrossCharacter& r) {
+             r.Hooked(nullptr);
+             r.Throw({5, 3, 0});
+         }},
         {"bike killed", [](Motocross& b, MotocrossCharacter&) { b.Dead(); }},
         {"rider killed", [](Motocross&, MotocrossCharacter& r) { r.Dead(); }},
-        {"rider blasted", [](Motocross&, MotocrossCharacter& r) { r.ExplosionDead({4, 0, 2}); }},
-        {"bike blasted", [](Motocross& b, MotocrossCharacter&) { b.ExplosionDead({4, 0, 2}); }},
+        {"rider blasted",
+         [](Motocross&, MotocrossCharacter& r) {
+             r.ExplosionDead({4, 0, 2});
+         }},
+        {"bike blasted",
+         [](Motocross& b, MotocrossCharacter&) {
+             b.ExplosionDead({4, 0, 2});
+         }},
     };
     float x = 0;
     for (const Case& c : cases) {
@@ -199,7 +214,11 @@ TEST_F(MotocrossTest, TheEngineStopsWhenTheBikeDiesOrTheSoundIsSwitchedOff) {
     const Case cases[] = {
         {"rider killed", [](Motocross& b) { b.Rider()->Dead(); }},
         {"sound off", [this](Motocross&) { audio->SetAudioState(false); }},
-        {"rider thrown", [](Motocross& b) { b.Rider()->Hooked(nullptr); b.Rider()->Throw({0, 0, 5}); }},
+        {"rider thrown",
+         [](Motocross& b) {
+             b.Rider()->Hooked(nullptr);
+             b.Rider()->Throw({0, 0, 5});
+         }},
     };
     float x = 0;
     for (const Case& c : cases) {

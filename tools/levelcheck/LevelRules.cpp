@@ -415,7 +415,8 @@ private:
             const std::string where = Where(truck->GetNode());
             const Vector3 at = truck->GetNode().Position();
             if (!last)
-                Add(where, "Truck", "parked in a wave that is not the last: it stays, in the way of the run to the next one");
+                Add(where, "Truck",
+                    "parked in a wave that is not the last: it stays, in the way of the run to the next one");
             if (std::abs(at.x) + StreetRules::TruckHalfWidth > StreetRules::RoadHalfWidth)
                 Add(where, "transform", "stands at " + Text(at) + ": its box leaves the road");
             const Vector3 foot = truck->StairsFoot();
@@ -424,7 +425,8 @@ private:
                 ahead > StreetRules::MaxAhead || std::abs(foot.y) > 0.25f)
                 Add(where, "_stairs",
                     "the lowered stairs meet the street at " + Text(foot) + ", not on the road " +
-                        Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead) + " ahead of " + Text(stand));
+                        Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead) + " ahead of " +
+                        Text(stand));
             for (const auto* enemy : riflemen) {
                 const Vector3 p = enemy->StartPath && !enemy->StartPath->GetPoints().empty()
                                       ? enemy->StartPath->GetPoints().back()
@@ -456,15 +458,17 @@ private:
             const Vector3 half = volume->Size() * 0.5f;
             if (std::abs(middle.x) + half.x > StreetRules::SidewalkOuterEdge ||
                 middle.z - half.z - stand.z < StreetRules::PropMinAhead)
-                Add(where, "BoxCollider", "spans x " + Number(middle.x - half.x) + ".." + Number(middle.x + half.x) +
-                                              " and z " + Number(middle.z - half.z) + ".." + Number(middle.z + half.z) +
-                                              ", outside the street ahead of " + Text(stand));
+                Add(where, "BoxCollider",
+                    "spans x " + Number(middle.x - half.x) + ".." + Number(middle.x + half.x) + " and z " +
+                        Number(middle.z - half.z) + ".." + Number(middle.z + half.z) +
+                        ", outside the street ahead of " + Text(stand));
             for (const auto* obstacle : obstacles) {
                 Vector3 p = obstacle->GetNode().Position();
                 // A bike waits aside for its ride, and rides from there.
                 if (const auto* bike = dynamic_cast<const Game::Enemy::Motocross*>(obstacle))
                     p.x += (bike->ComesLeft() ? -1.0f : 1.0f) * bike->RideDistance();
-                if (std::abs(p.x - middle.x) <= half.x && std::abs(p.z - middle.z) <= half.z && p.y <= middle.y + half.y)
+                if (std::abs(p.x - middle.x) <= half.x && std::abs(p.z - middle.z) <= half.z &&
+                    p.y <= middle.y + half.y)
                     Add(where, "BoxCollider", Where(obstacle->GetNode()) + " starts inside the kill zone");
             }
         }

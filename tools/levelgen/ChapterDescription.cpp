@@ -26,8 +26,8 @@ constexpr const char* FormationNameList[] = {"single", "pair", "line", "wedge", 
 constexpr Engine::EnumNames FormationNames{FormationNameList, 5};
 constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold", "scaffolding"};
 constexpr Engine::EnumNames PropKindNames{PropKindNameList, 6};
-constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "patroller", "walker", "shielded",
-                                                 "motocross"};
+constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "patroller",
+                                                 "walker",  "shielded",       "motocross"};
 constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 6};
 constexpr const char* RideSideNameList[] = {"none", "left", "right"};
 constexpr Engine::EnumNames RideSideNames{RideSideNameList, 3};
@@ -159,7 +159,8 @@ bool CheckCharacter(Checker& check, CharacterDescription& character, const WaveD
     if (rides && character.From == RideSide::None)
         return check.Fail(at + "/from", "a motocross rides in from \"left\" or \"right\": missing");
     if (!rides && character.From != RideSide::None)
-        return check.Fail(at + "/from", std::string("a ") + CharacterKindName(character.Kind) + " rides in from nowhere");
+        return check.Fail(at + "/from",
+                          std::string("a ") + CharacterKindName(character.Kind) + " rides in from nowhere");
     if (character.Kind == CharacterKind::Hostage || character.Kind == CharacterKind::WalkingHostage) {
         for (size_t i = 0; i < wave.Props.size(); ++i) {
             const PropDescription& prop = wave.Props[i];
@@ -238,7 +239,8 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
         if (!check.Within(zone.Pointer + "/depth", zone.Depth, 0.5, 20.0)) return false;
         const double side = StreetRules::SidewalkOuterEdge - zone.Width / 2;
         if (!check.Within(zone.Pointer + "/x", zone.X, -side, side)) return false;
-        if (!check.Within(zone.Pointer + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0)) return false;
+        if (!check.Within(zone.Pointer + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0))
+            return false;
     }
 
     if (!CheckBoss(check, wave, last)) return false;

@@ -176,8 +176,10 @@ std::optional<std::vector<Json>> CharacterNodes(const WaveDescription& wave, siz
             // It waits out of sight on its side's sidewalk and rides across to its place.
             const bool fromLeft = (character.From == RideSide::Left) != mirrored;
             const double waitX = fromLeft ? -StreetRules::BikeWaitX : StreetRules::BikeWaitX;
-            overrides["components"] = {{"Motocross", {{"_comeLeft", fromLeft}, {"_rideDistance", Rounded(std::abs(waitX - at.X))}}}};
-            overrides["children"] = {{"Body/Rider", {{"components", {{"MotocrossCharacter", {{"Damage", wave.Damage}}}}}}}};
+            overrides["components"] = {
+                {"Motocross", {{"_comeLeft", fromLeft}, {"_rideDistance", Rounded(std::abs(waitX - at.X))}}}};
+            overrides["children"] = {
+                {"Body/Rider", {{"components", {{"MotocrossCharacter", {{"Damage", wave.Damage}}}}}}}};
         }
         if (CharacterWalks(character.Kind)) {
             // The characters face the player (turned half round), so their own x runs against the street's.
@@ -310,11 +312,11 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
                     const double x = (mirrored ? -truck.X : truck.X) + (r % 2 ? TruckWalkerSide : -TruckWalkerSide);
                     const Engine::Vector3 inside(static_cast<float>(x), static_cast<float>(TruckFloor),
                                                  static_cast<float>(backZ + InsideDepth));
-                    walks.push_back(PathNode3(
-                        name + "_Walk",
-                        {{inside.x, inside.y, static_cast<float>(backZ)},
-                         {inside.x, 0, static_cast<float>(backZ - StreetRules::TruckStairsReach)},
-                         {static_cast<float>(placement.Stand.X), 0, static_cast<float>(placement.Stand.Z)}}));
+                    walks.push_back(
+                        PathNode3(name + "_Walk",
+                                  {{inside.x, inside.y, static_cast<float>(backZ)},
+                                   {inside.x, 0, static_cast<float>(backZ - StreetRules::TruckStairsReach)},
+                                   {static_cast<float>(placement.Stand.X), 0, static_cast<float>(placement.Stand.Z)}}));
                     start = Json::array({Rounded(inside.x), Rounded(inside.y), Rounded(inside.z)});
                 }
             }
@@ -338,13 +340,13 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         }
         for (size_t k = 0; k < wave.KillZones.size(); ++k) {
             const KillZoneDescription& zone = wave.KillZones[k];
-            children.push_back(
-                {{"name", "KillZone_" + std::to_string(w) + "_" + std::to_string(k + 1)},
-                 {"prefab", KillZonePrefab},
-                 {"transform", {{"p", Point({mirrored ? -zone.X : zone.X, standZ + zone.Ahead})}}},
-                 {"overrides",
-                  {{"components",
-                    {{"BoxCollider", {{"size", Json::array({Rounded(zone.Width), KillZoneHeight, Rounded(zone.Depth)})},
+            children.push_back({{"name", "KillZone_" + std::to_string(w) + "_" + std::to_string(k + 1)},
+                                {"prefab", KillZonePrefab},
+                                {"transform", {{"p", Point({mirrored ? -zone.X : zone.X, standZ + zone.Ahead})}}},
+                                {"overrides",
+                                 {{"components",
+                                   {{"BoxCollider",
+                                     {{"size", Json::array({Rounded(zone.Width), KillZoneHeight, Rounded(zone.Depth)})},
                                       {"center", Json::array({0.0, KillZoneHeight / 2, 0.0})}}}}}}}});
         }
         AddAirAndBoss(wave, waveName, w, standZ, children);
