@@ -342,7 +342,7 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
          [](json& l) {
              Wave(l, 1)["children"].push_back({{"name", "Truck"}, {"prefab", "hazards/Truck"}, {"transform", {{"p", {0, 0, 42}}}}});
          },
-         "Wave_1/Truck: _stairs: ", "the lowered stairs meet the street at (0, 0.05, 41.02), not on the road 6..16 ahead of (0, 0, 12)"},
+         "Wave_1/Truck: _stairs: ", "the lowered stairs meet the street at (0, 0.04, 40.83), not on the road 6..16 ahead of (0, 0, 12)"},
         {"a rifleman standing inside a truck",
          [](json& l) {
              Wave(l, 1)["children"].push_back({{"name", "Truck"}, {"prefab", "hazards/Truck"}, {"transform", {{"p", {0, 0, 20}}}}});

@@ -55,7 +55,7 @@ public:
     /// A truck ("hazards/Truck") and its cargo floor's height, where the riflemen inside start their walk
     /// out, InsideDepth in from its back and TruckWalkerSide either side of its middle.
     static constexpr const char* TruckPrefab = "hazards/Truck";
-    static constexpr double TruckFloor = 1.2;
+    static constexpr double TruckFloor = 1.0;
     static constexpr double InsideDepth = 1.2;
     static constexpr double TruckWalkerSide = 0.35;
     /// An unseen kill zone ("hazards/KillZone"), this tall above the street.
