@@ -324,6 +324,14 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
                                                {"overrides", {{"components", {{"Motocross", {{"_rideDistance", 12}}}}}}}});
          },
          "Wave_0/Bike: Motocross._rideDistance: ", "the ride from the left starts at x -9, not on that side's sidewalk"},
+        {"a bike that rides through a rifleman",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Bike"},
+                                               {"prefab", "enemies/Motocross"},
+                                               {"transform", {{"p", {0, 0, 11.2}}}},
+                                               {"overrides", {{"components", {{"Motocross", {{"_comeLeft", false}, {"_rideDistance", 7}}}}}}}});
+         },
+         "Wave_0/Bike: Motocross._rideDistance: ", "the ride from x 7 to 0 runs through Wave_0/Rifleman_B at (1.5, 0, 11)"},
         {"a bike without its rider",
          [](json& l) {
              Wave(l, 0)["children"].push_back(

@@ -27,6 +27,7 @@
 #include "obstacles/WalkingEnemy.h"
 #include "obstacles/AutoKillCollider.h"
 #include "obstacles/Motocross.h"
+#include "obstacles/MotocrossCharacter.h"
 #include "obstacles/Truck.h"
 
 namespace Tools::LevelCheck {
@@ -401,6 +402,17 @@ private:
                     "the ride from the " + std::string(side) + " starts at x " + Number(start) +
                         ", not on that side's sidewalk (|x| " + Number(StreetRules::RoadHalfWidth) + ".." +
                         Number(StreetRules::SidewalkOuterEdge) + ")");
+            // Nothing of its wave stands in its way across the street.
+            const float bikeZ = bike->GetNode().Position().z;
+            for (const auto* other : obstacles) {
+                if (other == bike || other == bike->Rider()) continue;
+                const Vector3 at = other->GetNode().Position();
+                const bool across = at.x >= std::min(start, end) - RideClearance && at.x <= std::max(start, end) + RideClearance;
+                if (across && std::abs(at.z - bikeZ) < RideClearance)
+                    Add(where, "Motocross._rideDistance",
+                        "the ride from x " + Number(start) + " to " + Number(end) + " runs through " +
+                            Where(other->GetNode()) + " at " + Text(at));
+            }
         }
     }
 
@@ -525,6 +537,8 @@ private:
             }
     }
 
+    /// A bike's ride keeps this far from whatever else stands in its wave.
+    static constexpr float RideClearance = 0.8f;
     /// Two stands this close in depth are level (the files carry two decimals).
     static constexpr float DepthTolerance = 0.001f;
     /// A load's feet may sit this far off the deck's top (the files carry two decimals).
