@@ -407,7 +407,8 @@ private:
             for (const auto* other : obstacles) {
                 if (other == bike || other == bike->Rider()) continue;
                 const Vector3 at = other->GetNode().Position();
-                const bool across = at.x >= std::min(start, end) - RideClearance && at.x <= std::max(start, end) + RideClearance;
+                const bool across =
+                    at.x >= std::min(start, end) - RideClearance && at.x <= std::max(start, end) + RideClearance;
                 if (across && std::abs(at.z - bikeZ) < RideClearance)
                     Add(where, "Motocross._rideDistance",
                         "the ride from x " + Number(start) + " to " + Number(end) + " runs through " +
