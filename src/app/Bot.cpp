@@ -21,9 +21,9 @@ using Json = nlohmann::json;
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
 constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hazards"]})";
 constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hash"]})";
+    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hazards","hash"]})";
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -37,6 +37,7 @@ constexpr const char* ThrowableRole = "throwable";
 constexpr const char* CarrierRole = "carrier";
 constexpr const char* CrashesRole = "crashes";
 constexpr const char* BossFamily = "boss";
+constexpr const char* KillZoneKind = "kill_zone";
 constexpr const char* PlainButton = "plain";
 constexpr const char* StartButton = "start";
 constexpr const char* RatingButton = "rating";
@@ -62,6 +63,9 @@ constexpr double FlingDepth = 0.5;
 // at least CarriedRise above its feet: hooking the carrier drops him dead.
 constexpr double CarriedReach = 2.0;
 constexpr double CarriedRise = 1.0;
+// A body is flung towards a kill zone whose depth reaches within this of its own: a sideways fling
+// carries it along its row into the zone, where it dies at once.
+constexpr double KillZoneDepthReach = 1.0;
 // Frames between presses on a screen's button while it is still opening.
 constexpr int ClickRetryFrames = 20;
 // Frames between looks while a hook is on its way.
@@ -214,6 +218,25 @@ const Json* FindObstacle(const Json& state, const std::string& name) {
     for (const Json& obstacle : Array(state, "obstacles"))
         if (Text(obstacle, "name") == name) return &obstacle;
     return nullptr;
+}
+
+// The side (true: right) of the nearest kill zone level with the held body at (x, z); false when none is.
+bool KillZoneSide(const Json& state, double x, double z, bool& right) {
+    const Json* nearest = nullptr;
+    double nearestOff = 0;
+    for (const Json& hazard : Array(state, "hazards")) {
+        const Json& pos = Array(hazard, "pos");
+        const Json& size = Array(hazard, "size");
+        if (Text(hazard, "kind") != KillZoneKind || pos.size() != 3 || size.size() != 3) continue;
+        if (std::abs(Number(pos[2]) - z) > Number(size[2]) / 2 + KillZoneDepthReach) continue;
+        const double off = std::abs(Number(pos[0]) - x);
+        if (nearest && off >= nearestOff) continue;
+        nearest = &hazard;
+        nearestOff = off;
+    }
+    if (!nearest) return false;
+    right = Number(Array(*nearest, "pos")[0]) > x;
+    return true;
 }
 
 bool PositionOf(const Json& obstacle, double& x, double& y, double& z) {
@@ -372,13 +395,21 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
     if (HoldsAnything(state)) {
         move.What = BotMove::Kind::Swipe;
         const double left = screen.Width * SwipeInset, right = screen.Width * (1 - SwipeInset);
-        // A prop goes the way its enemy stands; bodies alternate.
+        // A prop goes the way its enemy stands; a body towards a kill zone level with it; other bodies
+        // alternate.
         bool leftToRight = memory.SwipeLeftToRight;
         for (const Json& hook : Array(state, "hooks"))
-            if (hook.contains("holding") && hook["holding"].is_string())
-                if (auto it = memory.PropSwipeRight.find(hook["holding"].get<std::string>());
-                    it != memory.PropSwipeRight.end())
+            if (hook.contains("holding") && hook["holding"].is_string()) {
+                const std::string held = hook["holding"].get<std::string>();
+                if (auto it = memory.PropSwipeRight.find(held); it != memory.PropSwipeRight.end()) {
                     leftToRight = it->second;
+                } else if (const Json* body = FindObstacle(state, held)) {
+                    double bx = 0, by = 0, bz = 0;
+                    bool towardsRight = false;
+                    if (PositionOf(*body, bx, by, bz) && KillZoneSide(state, bx, bz, towardsRight))
+                        leftToRight = towardsRight;
+                }
+            }
         move.X0 = static_cast<float>(leftToRight ? left : right);
         move.X1 = static_cast<float>(leftToRight ? right : left);
         move.Y0 = move.Y1 = static_cast<float>(screen.Height * SwipeHeight);

@@ -7,6 +7,7 @@
 
 #include "engine/animation/ActiveRagdoll.h"
 #include "engine/animation/Animator.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -71,6 +72,12 @@ void EnemyMan::WaveStart() {
             .SetLookAt(StartPathLookAhead)
             .OnStart([self] {
                 if (EnemyMan* enemy = self.Get(); enemy && enemy->_animator) enemy->_animator->SetBool(MovementBool, true);
+            })
+            // He looks ahead along the path, but walks upright: down a truck's stairs he must not
+            // pitch forward with the slope.
+            .OnUpdate([self] {
+                if (EnemyMan* enemy = self.Get())
+                    enemy->GetNode().SetRotation(Engine::Quaternion::Euler(0, enemy->GetNode().EulerAngles().y, 0));
             })
             .OnComplete([self] {
                 if (EnemyMan* enemy = self.Get(); enemy && enemy->_animator) enemy->_animator->SetBool(MovementBool, false);

@@ -41,6 +41,8 @@
 #include "obstacles/Elevator.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/Truck.h"
+#include "obstacles/Motocross.h"
+#include "obstacles/MotocrossCharacter.h"
 
 namespace Game::Obstacles {
 
@@ -82,6 +84,8 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Elevator>("Elevator");
     registry.Register<SkyWeight>("SkyWeight");
     registry.Register<Truck>("Truck");
+    registry.Register<Game::Enemy::Motocross>("Motocross");
+    registry.Register<Game::Enemy::MotocrossCharacter>("MotocrossCharacter");
 }
 
 }  // namespace Game::Obstacles

@@ -2,6 +2,7 @@
 #include "obstacles/Truck.h"
 
 #include "engine/di/Container.h"
+#include "engine/math/Quaternion.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
@@ -30,8 +31,13 @@ void Truck::Open() {
     if (_rightDoor) Engine::DOLocalRotate(*_rightDoor, {0, 120, 0}, 0.4f).SetEase(Engine::Ease::OutBack);
     if (_stairs) {
         const Engine::Vector3 scale = _stairs->LocalScale();
-        Engine::DOScale(*_stairs, {scale.x, 1.5f, scale.z}, 0.3f);
+        Engine::DOScale(*_stairs, {scale.x, StairsLowered, scale.z}, 0.3f);
     }
+}
+
+Engine::Vector3 Truck::StairsFoot() const {
+    if (!_stairs) return GetNode().Position();
+    return _stairs->Position() + _stairs->Rotation() * Engine::Vector3(0, -StairsLowered, 0);
 }
 
 void Truck::VisitFields(Engine::FieldVisitor& visitor) {

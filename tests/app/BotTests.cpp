@@ -541,4 +541,38 @@ TEST(BotDecide, PropsAreUsedOnlyWhereTheyPayOff) {
     }
 }
 
+TEST(Bot, AHeldBodyIsFlungTowardsAKillZoneLevelWithItElseTheSwipesAlternate) {
+    auto zone = [](double x, double z) {
+        return Json{{"name", "Zone"}, {"kind", "kill_zone"}, {"pos", {x, 1, z}}, {"size", {3, 2, 4}}};
+    };
+    struct Case {
+        const char* Name;
+        Json Hazards;
+        bool AlternationRight;
+        bool SwipeRight;
+    };
+    // The held man stands at x 1, 10 ahead.
+    const Case cases[] = {
+        {"a zone on his left", Json::array({zone(-6, 10)}), true, false},
+        {"a zone on his right", Json::array({zone(6, 11)}), false, true},
+        {"the nearer of two", Json::array({zone(-6, 10), zone(5, 10)}), false, true},
+        {"a zone far behind him: the alternation", Json::array({zone(-6, 20)}), true, true},
+        {"a truck is no zone", Json::array({Json{{"name", "Truck"}, {"kind", "truck"}, {"pos", {-3, 0, 10}}}}), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        state["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rider"}};
+        Json rider = Enemy("Rider", 300, 500);
+        rider["pos"] = {1, 0.1, 10};
+        state["obstacles"] = {rider};
+        state["hazards"] = c.Hazards;
+        App::Bot::Memory memory;
+        memory.SwipeLeftToRight = c.AlternationRight;
+        const App::BotMove move = App::Bot::Decide(state, memory);
+        ASSERT_EQ(move.What, Kind::Swipe);
+        EXPECT_EQ(move.X1 > move.X0, c.SwipeRight);
+    }
+}
+
 }  // namespace

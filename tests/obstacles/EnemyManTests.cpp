@@ -128,6 +128,21 @@ TEST_F(EnemyManTest, EntryWalkRunsLinearlyFromHalfASecondToThreeAndAHalf) {
     EXPECT_FALSE(enemy->StartPathAnimation().IsActive());
 }
 
+TEST_F(EnemyManTest, DownAFlightOfStairsHeWalksUprightLookingAlongTheStreet) {
+    EnemyMan* enemy = AddRifleman("Rifleman", {0, 1, 15});
+    // Out of a truck: along its floor, down steep stairs, then along the street towards the player.
+    enemy->StartPath = Path({{0, 1, 14}, {0, 0, 13}, {0, 0, 9}});
+    enemy->WaveStart();
+    for (int frame = 1; frame <= 210; ++frame) {
+        Frames(1);
+        if (!enemy->StartPathAnimation().IsActive() || frame < 31) continue;
+        const Vector3 forward = enemy->GetNode().Forward();
+        ASSERT_NEAR(forward.y, 0, 1e-3f) << "no pitch at frame " << frame;
+        ASSERT_LT(forward.z, -0.99f) << "facing along the path at frame " << frame;
+        ASSERT_NEAR(enemy->GetNode().Up().y, 1, 1e-3f);
+    }
+}
+
 TEST_F(EnemyManTest, DeathStopsTheEntryWalk) {
     EnemyMan* enemy = AddRifleman("Rifleman", {0, 0, 10});
     enemy->StartPath = Path({{0, 0, 10}, {0, 0, 4}});

@@ -1,6 +1,8 @@
 // HazardTests.cpp -- the kill zone and the stone ball kill whatever obstacle they touch, gently or not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -91,6 +93,31 @@ TEST_F(HazardTest, ATruckStaysClosedUntilItsOwnWaveStartsThenOpensOnce) {
     EXPECT_FALSE(truck->IsOpen()) << "another wave started: it keeps waiting";
     StartStage(second);
     EXPECT_TRUE(truck->IsOpen());
+}
+
+TEST_F(HazardTest, TheShippedTruckSwingsItsDoorsOutAndLowersItsStairsOntoTheStreet) {
+    // Woken under its wave, as a level builds it.
+    Engine::Node* node = Build({{"prefab", "hazards/Truck"}, {"name", "Truck"}, {"active", false}});
+    ASSERT_TRUE(node);
+    node->SetParent(&wave->GetNode(), false);
+    node->SetPosition({0, 0, 20});
+    node->SetActive(true);
+    auto* truck = node->GetComponent<Game::Obstacles::Truck>();
+    ASSERT_TRUE(truck);
+    EXPECT_LT(node->Find("Stairs")->LocalScale().y, 0.1f) << "folded under the floor's edge";
+    StartStage(wave);
+    Seconds(0.5f);
+    ASSERT_TRUE(truck->IsOpen());
+    // Each door's panel ends up beside the box, outside it, and nearer the player than the back.
+    for (const char* door : {"LeftDoor/Panel", "RightDoor/Panel"}) {
+        SCOPED_TRACE(door);
+        const Vector3 panel = node->Find(door)->Position();
+        EXPECT_GT(std::abs(panel.x), 1.2f);
+        EXPECT_LT(panel.z, 20.0f);
+    }
+    const Vector3 foot = truck->StairsFoot();
+    EXPECT_NEAR(foot.y, 0, 0.1f) << "the stairs reach the street";
+    EXPECT_LT(foot.z, 19.0f) << "in front of the back, towards the player";
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
         {"Elevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
         {"SkyWeight", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"Motocross", {{"enemy", "must_die"}, {"enemy", ""}}},
+        {"MotocrossCharacter", {{"enemy", "must_die"}, {"enemy", ""}}},
     };
 
     Engine::ComponentRegistry registry;

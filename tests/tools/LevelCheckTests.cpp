@@ -316,6 +316,62 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
                  {{"name", "Walker"}, {"prefab", "enemies/WalkingEnemy"}, {"transform", {{"p", {5, 0, 10}}}}});
          },
          "Wave_0/Walker: transform: ", "stands at (5, 0, 10), off the road"},
+        {"a bike that waits in the houses",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Bike"},
+                                               {"prefab", "enemies/Motocross"},
+                                               {"transform", {{"p", {3, 0, 13}}}},
+                                               {"overrides", {{"components", {{"Motocross", {{"_rideDistance", 12}}}}}}}});
+         },
+         "Wave_0/Bike: Motocross._rideDistance: ", "the ride from the left starts at x -9, not on that side's sidewalk"},
+        {"a bike that rides through a rifleman",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Bike"},
+                                               {"prefab", "enemies/Motocross"},
+                                               {"transform", {{"p", {0, 0, 11.2}}}},
+                                               {"overrides", {{"components", {{"Motocross", {{"_comeLeft", false}, {"_rideDistance", 7}}}}}}}});
+         },
+         "Wave_0/Bike: Motocross._rideDistance: ", "the ride from x 7 to 0 runs through Wave_0/Rifleman_B at (1.5, 0, 11)"},
+        {"a bike without its rider",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Bike"},
+                  {"prefab", "enemies/Motocross"},
+                  {"transform", {{"p", {3, 0, 13}}}},
+                  {"overrides", {{"components", {{"Motocross", {{"_motocrossCharacter", nullptr}}}}}}}});
+         },
+         "Wave_0/Bike: Motocross._motocrossCharacter: ", "the bike has no rider"},
+        {"a truck before the last wave",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Truck"}, {"prefab", "hazards/Truck"}, {"transform", {{"p", {0, 0, 14}}}}});
+         },
+         "Wave_0/Truck: Truck: ", "parked in a wave that is not the last"},
+        {"a truck whose stairs come down out of reach",
+         [](json& l) {
+             Wave(l, 1)["children"].push_back({{"name", "Truck"}, {"prefab", "hazards/Truck"}, {"transform", {{"p", {0, 0, 42}}}}});
+         },
+         "Wave_1/Truck: _stairs: ", "the lowered stairs meet the street at (0, 0.04, 40.83), not on the road 6..16 ahead of (0, 0, 12)"},
+        {"a rifleman standing inside a truck",
+         [](json& l) {
+             Wave(l, 1)["children"].push_back({{"name", "Truck"}, {"prefab", "hazards/Truck"}, {"transform", {{"p", {0, 0, 20}}}}});
+         },
+         "Wave_1/Truck: transform: ", "Wave_1/Rifleman_C stands at (0, 0, 22), inside the truck"},
+        {"a kill zone under a rifleman",
+         [](json& l) {
+             Wave(l, 1)["children"].push_back({{"name", "KillZone"}, {"prefab", "hazards/KillZone"}, {"transform", {{"p", {0, 0, 22}}}}});
+         },
+         "Wave_1/KillZone: BoxCollider: ", "Wave_1/Rifleman_C starts inside the kill zone"},
+        {"a kill zone beyond the street",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "KillZone"}, {"prefab", "hazards/KillZone"}, {"transform", {{"p", {7.5, 0, 12}}}}});
+         },
+         "Wave_0/KillZone: BoxCollider: ", "spans x 5.5..9.5 and z 11..13, outside the street"},
+        {"a kill zone where a bike waits for its ride",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back({{"name", "Bike"}, {"prefab", "enemies/Motocross"}, {"transform", {{"p", {3, 0, 13}}}}});
+             Wave(l, 0)["children"].push_back({{"name", "KillZone"}, {"prefab", "hazards/KillZone"}, {"transform", {{"p", {-6, 0, 13}}}}});
+         },
+         "Wave_0/KillZone: BoxCollider: ", "Wave_0/Bike starts inside the kill zone"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

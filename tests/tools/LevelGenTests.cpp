@@ -243,6 +243,23 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
         {"a character on a rifleman's feet",
          [&](json& d) { wave(d, 0)["characters"] = {{{"kind", "shielded"}, {"x", 0.5}, {"ahead", 10}}}; },
          "/levels/0/waves/0/characters/0: stands 0.50 from rifleman 1, under 1.20"},
+        {"a motocross from no side",
+         [&](json& d) { wave(d, 0)["characters"] = {{{"kind", "motocross"}, {"x", 0}, {"ahead", 14}}}; },
+         "test.json: /levels/0/waves/0/characters/0/from: a motocross rides in from \"left\" or \"right\": missing"},
+        {"a side on a walker",
+         [&](json& d) {
+             wave(d, 0)["characters"] = {{{"kind", "walker"}, {"x", 0}, {"ahead", 14}, {"from", "left"}}};
+         },
+         "test.json: /levels/0/waves/0/characters/0/from: a walker rides in from nowhere"},
+        {"a truck before the last wave", [&](json& d) { wave(d, 0)["trucks"] = {{{"x", 0}, {"ahead", 14}}}; },
+         "test.json: /levels/0/waves/0/trucks: a truck parks in its level's last wave only"},
+        {"a truck whose box leaves the road", [&](json& d) { wave(d, 1)["trucks"] = {{{"x", 3.5}, {"ahead", 14}}}; },
+         "test.json: /levels/0/waves/1/trucks/0/x: 3.5 is outside -2.75..2.75"},
+        {"a kill zone beyond the sidewalk",
+         [&](json& d) {
+             wave(d, 0)["killZones"] = {{{"x", 7}, {"ahead", 12}, {"width", 4}, {"depth", 2}}};
+         },
+         "test.json: /levels/0/waves/0/killZones/0/x: 7 is outside -6..6"},
     };
     ASSERT_EQ(Problem(SmallChapter()), "");
     for (const Case& c : cases) {
@@ -392,6 +409,51 @@ TEST(LevelGen, GeneratedLevelsPassTheValidator) {
     std::string error;
     ASSERT_TRUE(ChapterGenerator::Write(Generated(description), data.Levels(), written, error)) << error;
     ASSERT_EQ(written.size(), 2u);
+    for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
+        EXPECT_TRUE(report.Ok()) << report.Line();
+}
+
+TEST(LevelGen, BikesWaitOnTheirSidewalkAndTheTrucksRiflemenWalkOutOfIt) {
+    json description = SmallChapter();
+    json& first = description["levels"][0]["waves"][0];
+    first["characters"] = {{{"kind", "motocross"}, {"x", 1}, {"ahead", 14}, {"from", "right"}}};
+    json& last = description["levels"][0]["waves"][1];
+    last["walkIn"] = 2;
+    last["trucks"] = {{{"x", 0.5}, {"ahead", 14}}};
+    last["killZones"] = {{{"x", -6.5}, {"ahead", 12}, {"width", 3}, {"depth", 6}}};
+    const auto files = Generated(description);
+    ASSERT_EQ(files.size(), 1u);
+    const json level = json::parse(files[0].Text);
+    auto named = [&](int wave, const std::string& name) -> const json& {
+        for (const json& child : level["children"][wave]["children"])
+            if (child["name"] == name) return child;
+        static const json none;
+        ADD_FAILURE() << "no " << name;
+        return none;
+    };
+    // The first wave is mirrored: its bike comes from the left instead, waiting at x -7 and riding 6 to
+    // its place at -1.
+    const json& bike = named(0, "Motocross_0_1")["overrides"]["components"]["Motocross"];
+    EXPECT_EQ(bike["_comeLeft"], true);
+    EXPECT_DOUBLE_EQ(bike["_rideDistance"].get<double>(), StreetRules::BikeWaitX - 1);
+    // The second is not: the truck's back stands at x 0.5, 12 + 14 ahead, and each rifleman starts on
+    // its floor, his walk going down the stairs and on to his place.
+    EXPECT_EQ(named(1, "Truck_1_1")["transform"]["p"], json::array({0.5, 0.0, 26.0}));
+    for (const char* name : {"Rifleman_1_1", "Rifleman_1_2"}) {
+        SCOPED_TRACE(name);
+        const json& start = named(1, name)["transform"]["p"];
+        EXPECT_DOUBLE_EQ(start[1].get<double>(), LevelWriter::TruckFloor);
+        EXPECT_DOUBLE_EQ(start[2].get<double>(), 26 + LevelWriter::InsideDepth);
+        const json& walk = named(1, std::string(name) + "_Walk")["children"];
+        ASSERT_EQ(walk.size(), 3u);
+        EXPECT_DOUBLE_EQ(walk[1]["transform"]["p"][1].get<double>(), 0.0) << "the stairs' foot";
+        EXPECT_DOUBLE_EQ(walk[1]["transform"]["p"][2].get<double>(), 26 - StreetRules::TruckStairsReach);
+    }
+    EXPECT_EQ(named(1, "KillZone_1_1")["overrides"]["components"]["BoxCollider"]["size"], json::array({3.0, 2.0, 6.0}));
+    Testing::LevelDataFolder data;
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(ChapterGenerator::Write(files, data.Levels(), written, error)) << error;
     for (const auto& report : Tools::LevelCheck::LevelValidator(data.Root()).CheckAll())
         EXPECT_TRUE(report.Ok()) << report.Line();
 }

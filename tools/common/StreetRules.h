@@ -31,6 +31,11 @@ inline constexpr double KeyMinAhead = 6.0;
 inline constexpr double KeyViewSideAngle = 16.0;
 inline constexpr double KeyViewTopAngle = 13.0;
 inline constexpr double KeyCarrierTop = 2.2;
+/// A truck's box is this wide either side of its middle; its lowered stairs reach this far towards the
+/// player from its back, and a motocross waits for its ride this far out on its side's sidewalk.
+inline constexpr double TruckHalfWidth = 1.25;
+inline constexpr double TruckStairsReach = 1.15;
+inline constexpr double BikeWaitX = 7.0;
 /// The first level id whose player has a second rope: groups of three are fair from here on.
 inline constexpr int SecondRopeLevel = 10;
 

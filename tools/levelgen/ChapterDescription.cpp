@@ -26,8 +26,11 @@ constexpr const char* FormationNameList[] = {"single", "pair", "line", "wedge", 
 constexpr Engine::EnumNames FormationNames{FormationNameList, 5};
 constexpr const char* PropKindNameList[] = {"barrel", "box", "gift", "snowman", "scaffold", "scaffolding"};
 constexpr Engine::EnumNames PropKindNames{PropKindNameList, 6};
-constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "patroller", "walker", "shielded"};
-constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 5};
+constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "patroller",
+                                                 "walker",  "shielded",       "motocross"};
+constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 6};
+constexpr const char* RideSideNameList[] = {"none", "left", "right"};
+constexpr Engine::EnumNames RideSideNames{RideSideNameList, 3};
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -152,6 +155,12 @@ bool CheckCharacter(Checker& check, CharacterDescription& character, const WaveD
     } else if (routeGiven) {
         return check.Fail(at + "/route", std::string("a ") + CharacterKindName(character.Kind) + " walks no route");
     }
+    const bool rides = character.Kind == CharacterKind::Motocross;
+    if (rides && character.From == RideSide::None)
+        return check.Fail(at + "/from", "a motocross rides in from \"left\" or \"right\": missing");
+    if (!rides && character.From != RideSide::None)
+        return check.Fail(at + "/from",
+                          std::string("a ") + CharacterKindName(character.Kind) + " rides in from nowhere");
     if (character.Kind == CharacterKind::Hostage || character.Kind == CharacterKind::WalkingHostage) {
         for (size_t i = 0; i < wave.Props.size(); ++i) {
             const PropDescription& prop = wave.Props[i];
@@ -208,6 +217,30 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
     for (size_t i = 0; i < wave.Characters.size(); ++i) {
         wave.Characters[i].Pointer = at + "/characters/" + std::to_string(i);
         if (!CheckCharacter(check, wave.Characters[i], wave)) return false;
+    }
+
+    if (wave.Trucks.size() > 1) return check.Fail(at + "/trucks", "a wave has one truck at most");
+    // It stays parked after its wave: anywhere but at the end it would stand in the way of the run on.
+    if (!wave.Trucks.empty() && !last) return check.Fail(at + "/trucks", "a truck parks in its level's last wave only");
+    for (size_t i = 0; i < wave.Trucks.size(); ++i) {
+        TruckDescription& truck = wave.Trucks[i];
+        truck.Pointer = at + "/trucks/" + std::to_string(i);
+        // The box is wider than a man: it keeps its whole width on the road.
+        const double reach = StreetRules::RoadHalfWidth - StreetRules::TruckHalfWidth;
+        if (!check.Within(truck.Pointer + "/x", truck.X, -reach, reach)) return false;
+        if (!check.Within(truck.Pointer + "/ahead", truck.Ahead, StreetRules::MinAhead + StreetRules::TruckStairsReach,
+                          StreetRules::MaxAhead + StreetRules::TruckStairsReach))
+            return false;
+    }
+    for (size_t i = 0; i < wave.KillZones.size(); ++i) {
+        KillZoneDescription& zone = wave.KillZones[i];
+        zone.Pointer = at + "/killZones/" + std::to_string(i);
+        if (!check.Within(zone.Pointer + "/width", zone.Width, 0.5, 2 * StreetRules::SidewalkOuterEdge)) return false;
+        if (!check.Within(zone.Pointer + "/depth", zone.Depth, 0.5, 20.0)) return false;
+        const double side = StreetRules::SidewalkOuterEdge - zone.Width / 2;
+        if (!check.Within(zone.Pointer + "/x", zone.X, -side, side)) return false;
+        if (!check.Within(zone.Pointer + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0))
+            return false;
     }
 
     if (!CheckBoss(check, wave, last)) return false;
@@ -270,6 +303,20 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     CharacterDescription character;
     character.Route = NotGiven;
     Engine::Fields::RecordList(visitor, "characters", Characters, character);
+    Engine::Fields::RecordList(visitor, "trucks", Trucks, TruckDescription{});
+    Engine::Fields::RecordList(visitor, "killZones", KillZones, KillZoneDescription{});
+}
+
+void TruckDescription::VisitFields(Engine::FieldVisitor& visitor) {
+    visitor.Visit("x", X);
+    visitor.Visit("ahead", Ahead);
+}
+
+void KillZoneDescription::VisitFields(Engine::FieldVisitor& visitor) {
+    visitor.Visit("x", X);
+    visitor.Visit("ahead", Ahead);
+    visitor.Visit("width", Width);
+    visitor.Visit("depth", Depth);
 }
 
 void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {
@@ -277,6 +324,7 @@ void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("x", X);
     visitor.Visit("ahead", Ahead);
     visitor.Visit("route", Route);
+    Engine::Fields::Enum(visitor, "from", From, RideSideNames);
 }
 
 const char* CharacterKindName(CharacterKind kind) { return CharacterKindNameList[static_cast<int>(kind)]; }

@@ -82,7 +82,12 @@ enum class CharacterKind {
     Walker,
     /// A rifleman in armour: the first blow only knocks it off.
     Shielded,
+    /// An armed rider on a motocross bike that rides in `from` one side of the street to its place.
+    Motocross,
 };
+
+/// The side of the street a bike rides in from; None for every other kind.
+enum class RideSide { None, Left, Right };
 
 /// One character of a wave, standing on the road like a prop (x as for an unmirrored wave).
 struct CharacterDescription {
@@ -99,6 +104,35 @@ struct CharacterDescription {
     double Ahead = 10;
     /// Walking kinds only: the route's second point, this far across from the first (NaN: not given).
     double Route = 0;
+    /// A motocross only: the side it rides in from, as for an unmirrored wave (a mirrored wave flips it).
+    RideSide From = RideSide::None;
+    std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};
+
+/// A truck parked on the road with its back doors to the player: they open and its stairs come down
+/// when the wave starts, and the wave's walk-in riflemen come out of it, down the stairs, to their places.
+struct TruckDescription {
+    static constexpr const char* RequiredFields[] = {"x", "ahead"};
+    static constexpr Engine::RecordShape Record{"a truck", RequiredFields};
+    /// The truck's back, where its stairs come down; the truck itself reaches further away.
+    double X = 0;
+    double Ahead = 14;
+    std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};
+
+/// An unseen kill zone on the street: whatever obstacle enters it dies.
+struct KillZoneDescription {
+    static constexpr const char* RequiredFields[] = {"x", "ahead", "width", "depth"};
+    static constexpr Engine::RecordShape Record{"a kill zone", RequiredFields};
+    /// Its middle, and its size across and along the street.
+    double X = 0;
+    double Ahead = 16;
+    double Width = 4;
+    double Depth = 2;
     std::string Pointer;
 
     void VisitFields(Engine::FieldVisitor& visitor);
@@ -137,8 +171,11 @@ struct WaveDescription {
     std::vector<Engine::Vector3> HeliSpawns;
     /// Drones hovering over the wave (x across, y up, z ahead).
     std::vector<Engine::Vector3> Drones;
-    /// Hostages, patrollers, walkers and shielded riflemen.
+    /// Hostages, patrollers, walkers, shielded riflemen and motocross riders.
     std::vector<CharacterDescription> Characters;
+    /// At most one truck; the walk-in riflemen come out of it.
+    std::vector<TruckDescription> Trucks;
+    std::vector<KillZoneDescription> KillZones;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 
@@ -196,7 +233,7 @@ bool FormationFits(Formation shape, int places);
 const char* FormationName(Formation formation);
 /// "barrel", "box", ...; the name the description uses.
 const char* PropKindName(PropKind kind);
-/// "hostage", "walkingHostage", "patroller", "walker", "shielded"; the name the description uses.
+/// "hostage", "walkingHostage", "patroller", "walker", "shielded", "motocross"; the name the description uses.
 const char* CharacterKindName(CharacterKind kind);
 /// Whether the kind walks a route.
 bool CharacterWalks(CharacterKind kind);

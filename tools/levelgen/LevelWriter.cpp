@@ -97,6 +97,7 @@ const char* LevelWriter::CharacterPrefab(CharacterKind kind) {
         case CharacterKind::Patroller: return "enemies/PatrolEnemy";
         case CharacterKind::Walker: return "enemies/WalkingEnemy";
         case CharacterKind::Shielded: return "enemies/ShieldedEnemy";
+        case CharacterKind::Motocross: return "enemies/Motocross";
     }
     return "";
 }
@@ -171,6 +172,15 @@ std::optional<std::vector<Json>> CharacterNodes(const WaveDescription& wave, siz
         Json overrides = Json::object();
         if (character.Kind == CharacterKind::Shielded)
             overrides["components"] = {{"ShieldedEnemy", {{"Damage", wave.Damage}}}};
+        if (character.Kind == CharacterKind::Motocross) {
+            // It waits out of sight on its side's sidewalk and rides across to its place.
+            const bool fromLeft = (character.From == RideSide::Left) != mirrored;
+            const double waitX = fromLeft ? -StreetRules::BikeWaitX : StreetRules::BikeWaitX;
+            overrides["components"] = {
+                {"Motocross", {{"_comeLeft", fromLeft}, {"_rideDistance", Rounded(std::abs(waitX - at.X))}}}};
+            overrides["children"] = {
+                {"Body/Rider", {{"components", {{"MotocrossCharacter", {{"Damage", wave.Damage}}}}}}}};
+        }
         if (CharacterWalks(character.Kind)) {
             // The characters face the player (turned half round), so their own x runs against the street's.
             const double across = mirrored ? -character.Route : character.Route;
@@ -290,13 +300,29 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
             const std::string name = "Rifleman_" + std::to_string(w) + "_" + std::to_string(r + 1);
             Json fields = {{"Damage", wave.Damage}};
             if (placement.Group >= 0) fields["MultipleHook"] = true;
+            Json start = Point(placement.WalksIn ? placement.WalkStart : placement.Stand);
             if (placement.WalksIn) {
                 fields["StartPath"] = "@" + waveName + "/" + name + "_Walk";
-                walks.push_back(PathNode(name + "_Walk", {placement.WalkTurn, placement.Stand}));
+                if (wave.Trucks.empty()) {
+                    walks.push_back(PathNode(name + "_Walk", {placement.WalkTurn, placement.Stand}));
+                } else {
+                    // Out of the truck's back, down its stairs, then to his place.
+                    const TruckDescription& truck = wave.Trucks.front();
+                    const double backZ = standZ + truck.Ahead;
+                    const double x = (mirrored ? -truck.X : truck.X) + (r % 2 ? TruckWalkerSide : -TruckWalkerSide);
+                    const Engine::Vector3 inside(static_cast<float>(x), static_cast<float>(TruckFloor),
+                                                 static_cast<float>(backZ + InsideDepth));
+                    walks.push_back(
+                        PathNode3(name + "_Walk",
+                                  {{inside.x, inside.y, static_cast<float>(backZ)},
+                                   {inside.x, 0, static_cast<float>(backZ - StreetRules::TruckStairsReach)},
+                                   {static_cast<float>(placement.Stand.X), 0, static_cast<float>(placement.Stand.Z)}}));
+                    start = Json::array({Rounded(inside.x), Rounded(inside.y), Rounded(inside.z)});
+                }
             }
             children.push_back({{"name", name},
                                 {"prefab", RiflemanPrefab},
-                                {"transform", {{"p", Point(placement.WalksIn ? placement.WalkStart : placement.Stand)}}},
+                                {"transform", {{"p", start}}},
                                 {"overrides", {{"components", {{"EnemyMan", fields}}}}}});
         }
         auto props = PropNodes(wave, w, standZ, mirrored, *placements, error);
@@ -306,6 +332,23 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         if (!characters) return std::nullopt;
         for (Json& character : *characters) children.push_back(std::move(character));
         for (Json& walk : walks) children.push_back(std::move(walk));
+        for (size_t t = 0; t < wave.Trucks.size(); ++t) {
+            const TruckDescription& truck = wave.Trucks[t];
+            children.push_back({{"name", "Truck_" + std::to_string(w) + "_" + std::to_string(t + 1)},
+                                {"prefab", TruckPrefab},
+                                {"transform", {{"p", Point({mirrored ? -truck.X : truck.X, standZ + truck.Ahead})}}}});
+        }
+        for (size_t k = 0; k < wave.KillZones.size(); ++k) {
+            const KillZoneDescription& zone = wave.KillZones[k];
+            children.push_back({{"name", "KillZone_" + std::to_string(w) + "_" + std::to_string(k + 1)},
+                                {"prefab", KillZonePrefab},
+                                {"transform", {{"p", Point({mirrored ? -zone.X : zone.X, standZ + zone.Ahead})}}},
+                                {"overrides",
+                                 {{"components",
+                                   {{"BoxCollider",
+                                     {{"size", Json::array({Rounded(zone.Width), KillZoneHeight, Rounded(zone.Depth)})},
+                                      {"center", Json::array({0.0, KillZoneHeight / 2, 0.0})}}}}}}}});
+        }
         AddAirAndBoss(wave, waveName, w, standZ, children);
         if (!wave.Key.empty()) {
             const std::string keyName = "Key_" + std::to_string(w);
