@@ -124,6 +124,7 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
     if (wants({"keys", "chests"})) AddKeyState(state, wants({"keys"}), wants({"chests"}));
     if (wants({"skins", "market"})) AddSkinState(state, wants({"skins"}), wants({"market"}));
     if (wants({"boss"})) AddBossState(state);
+    if (wants({"hazards"})) AddHazardState(state);
     if (wants({"hash"})) state["hash"] = StateHash();
     if (wants({"links"})) {
         Json links = Json::array();

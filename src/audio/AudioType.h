@@ -27,6 +27,8 @@ enum class AudioType : int32_t {
     MeleeStrike = 65,
     /// A shielded enemy's armour is knocked off.
     ArmorBreak = 70,
+    /// Bricks dropped by a tipping platform land.
+    BrickFall = 75,
 };
 
 /// Every value in declaration order.
@@ -34,7 +36,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::None,        AudioType::Bullet,           AudioType::PullHook,     AudioType::Explosion,
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
-    AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,
+    AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,   AudioType::BrickFall,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

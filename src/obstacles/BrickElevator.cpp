@@ -21,6 +21,14 @@ bool BrickElevator::AutoPullBack() const { return true; }
 
 ObstacleFamily BrickElevator::Family() const { return ObstacleFamily::Prop; }
 
+ObstacleRoles BrickElevator::Roles() const { return ObstacleBase::Roles().With(ObstacleRole::Drops); }
+
+ObstacleStatus BrickElevator::Status() const {
+    if (_tipped) return {.Phase = "tipped"};
+    if (_descend.IsActive()) return {.Phase = "descending"};
+    return {.Phase = _started ? "hanging" : "raised"};
+}
+
 void BrickElevator::Initialize() {
     ObstacleBase::Initialize();
     Helpers::BNUtils::SetPositionY(GetNode(), GetNode().Position().y + RaiseHeight);
@@ -31,6 +39,7 @@ void BrickElevator::Initialize() {
 
 void BrickElevator::WaveStart() {
     ObstacleBase::WaveStart();
+    _started = true;
     _descend.Kill();
     _descend = Engine::DOMoveY(GetNode(), GetNode().Position().y - RaiseHeight, DescendTime);
 }
@@ -45,6 +54,7 @@ BrickElevator::Side BrickElevator::ReleasedSideFrom(const Engine::Vector3& hand)
 void BrickElevator::Hooked(Game::Hook::Hook* hook) {
     ObstacleBase::Hooked(hook);
     if (_obstacleCollider) _obstacleCollider->SetEnabled(false);
+    _tipped = true;
     Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
     const auto* hand = container ? container->TryResolve<Game::Hook::HookBehaviour>() : nullptr;
     const Engine::Vector3 from = hand ? hand->GetNode().Position() : Engine::Vector3::Zero();

@@ -30,6 +30,10 @@ public:
     bool AutoPullBack() const override;
     /// Scenery, whatever its MustDead.
     ObstacleFamily Family() const override;
+    /// The base roles and Drops: its bricks fall on what stands below.
+    ObstacleRoles Roles() const override;
+    /// "raised", "descending", "hanging" (in place, waiting for a hook), "tipped".
+    ObstacleStatus Status() const override;
     void WaveStart() override;
     void Initialize() override;
     void Hooked(Game::Hook::Hook* hook) override;
@@ -39,6 +43,8 @@ public:
     /// farther, else (the right farther, or a tie) the left's.
     Side ReleasedSideFrom(const Engine::Vector3& hand) const;
     Side Released() const { return _released; }
+    const std::vector<Brick*>& Bricks() const { return _allBricks; }
+    bool HasRopePoints() const { return _leftPoint && _rightPoint && _rotatePivot; }
 
     /// Base fields, then "_leftPoint", "_rightPoint", "_allBricks", "_leftRopeRigidbodies",
     /// "_rightRopeRigidbodies", "_rotatePivot".
@@ -55,6 +61,8 @@ private:
     Engine::Node* _rotatePivot = nullptr;
     Engine::Collider* _obstacleCollider = nullptr;
     Side _released = Side::None;
+    bool _started = false;
+    bool _tipped = false;
     Engine::Tween _descend;
     Engine::Tween _tip;
     Engine::Tween _swing;

@@ -26,6 +26,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     bool IsBobbing() const { return _bob.IsActive(); }
+    /// How far below its place the bob takes it.
+    float Height() const { return _height; }
 
 private:
     float _height = 1.5f;

@@ -41,6 +41,8 @@
 #include "obstacles/Elevator.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/Truck.h"
+#include "obstacles/StoneRoll.h"
+#include "obstacles/PendulumSwing.h"
 
 namespace Game::Obstacles {
 
@@ -82,6 +84,8 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Elevator>("Elevator");
     registry.Register<SkyWeight>("SkyWeight");
     registry.Register<Truck>("Truck");
+    registry.Register<StoneRoll>("StoneRoll");
+    registry.Register<PendulumSwing>("PendulumSwing");
 }
 
 }  // namespace Game::Obstacles

@@ -1,6 +1,8 @@
 // LevelRules.cpp -- wave ids, completion, the player's route and where riflemen stand.
 #include "levelcheck/LevelRules.h"
 
+#include "levelcheck/HazardRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -144,6 +146,8 @@ private:
         CheckProps(node, obstacles, stand);
         CheckCarriers(node);
         CheckGround(obstacles, stand);
+        for (const HazardProblem& problem : HazardRules::Check(node, stand))
+            Add(Where(*problem.Node), problem.Field, problem.What);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");
