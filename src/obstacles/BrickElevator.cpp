@@ -12,6 +12,7 @@
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "obstacles/Brick.h"
+#include "obstacles/PlatformHaul.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
 
@@ -24,6 +25,7 @@ ObstacleFamily BrickElevator::Family() const { return ObstacleFamily::Prop; }
 ObstacleRoles BrickElevator::Roles() const { return ObstacleBase::Roles().With(ObstacleRole::Drops); }
 
 ObstacleStatus BrickElevator::Status() const {
+    if (_haul.IsActive()) return {.Phase = "leaving"};
     if (_tipped) return {.Phase = "tipped"};
     if (_descend.IsActive()) return {.Phase = "descending"};
     return {.Phase = _started ? "hanging" : "raised"};
@@ -97,6 +99,9 @@ void BrickElevator::Disable() {
     ObstacleBase::Disable();
     for (Brick* brick : _allBricks)
         if (brick) brick->GetNode().SetActive(false);
+    if (_haul.IsActive() || !GetNode().ActiveSelf()) return;
+    _descend.Kill();
+    _haul = PlatformHaul::Up(GetNode());
 }
 
 void BrickElevator::VisitFields(Engine::FieldVisitor& visitor) {

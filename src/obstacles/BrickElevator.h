@@ -18,7 +18,8 @@ class Brick;
 
 /// Comes down 10 units into place over 2 s when its wave starts. Hooked (the rope comes straight
 /// back), the rope point farther from the player's hand tips, the other side's rope pieces fall loose
-/// and every brick drops. A tie tips the right point and so releases the left rope.
+/// and every brick drops. A tie tips the right point and so releases the left rope. Once its wave is over
+/// its bricks are put away and the platform is hauled back up out of the player's way.
 class BrickElevator : public ObstacleBase {
 public:
     static constexpr float RaiseHeight = 10.0f;
@@ -32,7 +33,7 @@ public:
     ObstacleFamily Family() const override;
     /// The base roles and Drops: its bricks fall on what stands below.
     ObstacleRoles Roles() const override;
-    /// "raised", "descending", "hanging" (in place, waiting for a hook), "tipped".
+    /// "raised", "descending", "hanging" (in place, waiting for a hook), "tipped", "leaving".
     ObstacleStatus Status() const override;
     void WaveStart() override;
     void Initialize() override;
@@ -66,6 +67,7 @@ private:
     Engine::Tween _descend;
     Engine::Tween _tip;
     Engine::Tween _swing;
+    Engine::Tween _haul;
 };
 
 }  // namespace Game::Obstacles
