@@ -11,6 +11,7 @@
 #include "obstacles/Elevator.h"
 #include "obstacles/EnemyMan.h"
 #include "obstacles/GroundFixture.h"
+#include "obstacles/HostageWoman.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/StoneRoll.h"
 
@@ -171,6 +172,18 @@ TEST_F(PlatformTest, AStoneBallWaitsForItsWaveThenRollsItsTrackThroughAManAndCom
     EXPECT_EQ(roll->CurrentPhase(), Game::Obstacles::StoneRoll::Phase::Resting);
     EXPECT_NEAR(stone->Position().x, 3, 1.0f) << "through him, not bounced back, and to rest near its track's end";
     EXPECT_FALSE(dust->GetComponent<Engine::ParticleSystem>()->IsEmitting());
+}
+
+TEST_F(PlatformTest, FallingBricksKillAHostageStandingUnderThemAsTheyKillAnyone) {
+    auto* platform = AddCharacter<BrickElevator>("hazards/BrickElevator", "Bricks", {0, 3.3f, 12});
+    auto* hostage = AddCharacter<Game::Hostage::HostageWoman>("hostages/HostageWoman", "Hostage", {0.35f, 0, 12});
+    ASSERT_TRUE(platform && hostage);
+    platform->WaveStart();
+    Seconds(2.1f);
+    EXPECT_FALSE(hostage->IsDead) << "the hanging bricks touch nobody";
+    platform->Hooked(nullptr);
+    Seconds(2.0f);
+    EXPECT_TRUE(hostage->IsDead);
 }
 
 }  // namespace
