@@ -23,7 +23,7 @@ public:
     static constexpr double ElevatorDeck = 1.9;
     static constexpr double ElevatorRiderFeet = 0.1;
     static constexpr double BrickDeck = 3.3;
-    static constexpr double WeightHang = 3.4;
+    static constexpr double WeightHang = 3.0;
     static constexpr double StoneRadius = 0.7;
     /// A hazard's rifleman keeps at least this far from the wave's other riflemen: beyond the hook's
     /// reach, so none is grabbed with another.
