@@ -58,8 +58,10 @@ TEST_F(PlatformTest, ABrickElevatorTipsTheFartherPointAndShedsTheOtherRopeAtItsO
 
         std::vector<Engine::Rigidbody*> loose, held;
         for (int k = 0; k < 4; ++k) {
-            loose.push_back(node.Find(std::string("Pivot/") + c.LooseRope + std::to_string(k))->GetComponent<Engine::Rigidbody>());
-            held.push_back(node.Find(std::string("Pivot/") + c.HeldRope + std::to_string(k))->GetComponent<Engine::Rigidbody>());
+            loose.push_back(
+                node.Find(std::string("Pivot/") + c.LooseRope + std::to_string(k))->GetComponent<Engine::Rigidbody>());
+            held.push_back(
+                node.Find(std::string("Pivot/") + c.HeldRope + std::to_string(k))->GetComponent<Engine::Rigidbody>());
         }
         Engine::Node* tipping = node.Find(c.Tipping);
         Engine::Node* pivot = node.Find("Pivot");

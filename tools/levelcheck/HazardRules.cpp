@@ -109,7 +109,8 @@ private:
         for (const auto* hostage : _hostages) {
             const Vector3 her = hostage->GetNode().Position();
             if (std::abs(her.x - at.x) < HazardRules::DropReach && std::abs(her.z - at.z) < HazardRules::DropReach)
-                Add(node, "transform", std::string("hangs its ") + what + " over the hostage " + hostage->GetNode().Name());
+                Add(node, "transform",
+                    std::string("hangs its ") + what + " over the hostage " + hostage->GetNode().Name());
         }
     }
 

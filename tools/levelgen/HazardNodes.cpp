@@ -68,22 +68,26 @@ std::optional<std::vector<Json>> HazardNodes::Build(const WaveDescription& wave,
 
         if (hazard.Kind == HazardKind::StoneBall) {
             const double to = mirrored ? -hazard.To : hazard.To;
-            nodes.push_back({{"name", name},
-                             {"prefab", prefab},
-                             {"transform", {{"p", Json::array({Rounded(x), StoneRadius, Rounded(z)})}}},
-                             {"overrides", {{"components", {{"StoneRoll", {{"_roll", Json::array({Rounded(to - x), 0.0, 0.0})}}}}}}}});
+            nodes.push_back(
+                {{"name", name},
+                 {"prefab", prefab},
+                 {"transform", {{"p", Json::array({Rounded(x), StoneRadius, Rounded(z)})}}},
+                 {"overrides",
+                  {{"components", {{"StoneRoll", {{"_roll", Json::array({Rounded(to - x), 0.0, 0.0})}}}}}}}});
             continue;
         }
         const double height = hazard.Kind == HazardKind::Elevator        ? ElevatorDeck
                               : hazard.Kind == HazardKind::BrickElevator ? BrickDeck
                                                                          : WeightHang;
-        Json node = {{"name", name}, {"prefab", prefab}, {"transform", {{"p", Json::array({Rounded(x), height, Rounded(z)})}}}};
+        Json node = {
+            {"name", name}, {"prefab", prefab}, {"transform", {{"p", Json::array({Rounded(x), height, Rounded(z)})}}}};
         std::vector<Json> under;
         Json riders = Json::array();
         int k = 0;
         for (double offset : RiderOffsets(hazard.Riflemen)) {
             const std::string rider = name + "_Rifleman_" + std::to_string(++k);
-            if (hazard.Kind == HazardKind::Elevator) riders.push_back(Rider(rider, offset, ElevatorRiderFeet, 0, wave.Damage));
+            if (hazard.Kind == HazardKind::Elevator)
+                riders.push_back(Rider(rider, offset, ElevatorRiderFeet, 0, wave.Damage));
             else under.push_back(Rider(rider, x + offset, 0, z, wave.Damage));
         }
         if (!riders.empty()) node["children"] = std::move(riders);
