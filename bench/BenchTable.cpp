@@ -307,6 +307,10 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
                     FromCounter(results, "WaveEventsAllocations", "allocs_per_frame"), 4});
     rows.push_back({"frames that allocate, level 12 with its events", Direction::AtMost, 0, " %",
                     FromCounter(results, "WaveEventsAllocations", "allocating_frames_pct"), 2});
+    rows.push_back({"ground wave with falling bricks and a stone ball vs bare Bullet", Direction::AtMost, 1.5, "x",
+                    FromCounter(results, "GroundWaveFrameVersusBarePhysics", "ratio"), 2});
+    rows.push_back({"heap allocations per frame, ground wave", Direction::AtMost, 0, "",
+                    FromCounter(results, "GroundWaveFrameVersusBarePhysics", "allocs_per_frame"), 4});
     for (const char* kind : {"SceneChangeInPlay/", "SceneChangeNeverRan/"})
         for (const auto& [name, result] : results)
             if (name.rfind(kind, 0) == 0) {

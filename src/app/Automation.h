@@ -97,7 +97,7 @@ private:
     void AddBossState(nlohmann::ordered_json& state) const;
     /// "hazards": the current wave's scenery that acts on its own, which is not hooked: trucks (phase
     /// "closed" or "open", where their stairs come down) and kill zones (middle and size of the box
-    /// whatever obstacle enters dies in); in AutomationHazardState.cpp.
+    /// whatever obstacle enters dies in) and stone balls (where they are, whether they roll); in AutomationHazardState.cpp.
     void AddHazardState(nlohmann::ordered_json& state) const;
     /// "hash": 16 hex digits over the scene, the level id, the camera, the waves, the current wave's
     /// obstacles (alive, hooked, position), the hooks, the player (health, idle timer, position) and the

@@ -1,4 +1,4 @@
-// AutomationHazardState.cpp -- the state's "hazards": the current wave's trucks and kill zones.
+// AutomationHazardState.cpp -- the state's "hazards": the current wave's trucks, kill zones and stone balls.
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -6,6 +6,7 @@
 #include "app/Automation.h"
 #include "app/Session.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "levels/ActiveComponents.h"
@@ -13,6 +14,8 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "obstacles/AutoKillCollider.h"
+#include "obstacles/StoneBall.h"
+#include "obstacles/StoneRoll.h"
 #include "obstacles/Truck.h"
 
 namespace App {
@@ -53,6 +56,26 @@ void Automation::AddHazardState(Json& state) const {
                                        {"size", Triple(box->Size())}});
                 break;
             }
+        }
+        std::vector<Game::Obstacles::StoneBall*> balls;
+        wave->GetNode().GetComponentsInChildren<Game::Obstacles::StoneBall>(balls);
+        const Engine::Camera* camera = Engine::Camera::Main();
+        for (const auto* ball : balls) {
+            const Engine::Node& node = ball->GetNode();
+            const Engine::Vector3 p = node.Position();
+            const auto* roll = node.GetComponent<Game::Obstacles::StoneRoll>();
+            Json entry{{"name", node.Name()},
+                       {"kind", "stone_ball"},
+                       {"phase", Game::Obstacles::StoneRoll::PhaseName(
+                                     roll ? roll->CurrentPhase() : Game::Obstacles::StoneRoll::Phase::Waiting)},
+                       {"pos", Triple(p)}};
+            if (camera) {
+                const Engine::Vector3 screen = camera->WorldToScreenPoint(p);
+                entry["screen"] = Json::array({screen.x, screen.y});
+            } else {
+                entry["screen"] = nullptr;
+            }
+            hazards.push_back(std::move(entry));
         }
     }
     state["hazards"] = hazards;

@@ -36,6 +36,10 @@ constexpr const char* ExplosiveRole = "explosive";
 constexpr const char* ThrowableRole = "throwable";
 constexpr const char* CarrierRole = "carrier";
 constexpr const char* CrashesRole = "crashes";
+constexpr const char* DropsRole = "drops";
+// A dropping prop waits in this phase for its hook.
+constexpr const char* HangingPhase = "hanging";
+constexpr const char* DescendingPhase = "descending";
 constexpr const char* BossFamily = "boss";
 constexpr const char* KillZoneKind = "kill_zone";
 constexpr const char* PlainButton = "plain";
@@ -66,6 +70,11 @@ constexpr double CarriedRise = 1.0;
 // A body is flung towards a kill zone whose depth reaches within this of its own: a sideways fling
 // carries it along its row into the zone, where it dies at once.
 constexpr double KillZoneDepthReach = 1.0;
+// A prop that drops (bricks, a weight) hangs over an enemy standing within DropReach across and DropDepth
+// along the street of it and at least DropRise below it: hooking it drops its load on him.
+constexpr double DropReach = 1.6;
+constexpr double DropDepth = 1.0;
+constexpr double DropRise = 1.5;
 // Frames between presses on a screen's button while it is still opening.
 constexpr int ClickRetryFrames = 20;
 // Frames between looks while a hook is on its way.
@@ -452,6 +461,29 @@ BotMove Bot::Decide(const Json& state, const Memory& memory) {
             if (oy - py >= CarriedRise && std::abs(ox - px) <= CarriedReach && std::abs(oz - pz) <= CarriedReach)
                 return AimAt(state, prop, screen, move);
         }
+    }
+
+    // Something hung over enemies: one hook and it falls on them; never over a hostage.
+    for (const Json& prop : Array(state, "obstacles")) {
+        double px = 0, py = 0, pz = 0;
+        const std::string phase = Text(prop, "phase");
+        if (!HasRole(prop, DropsRole) || (phase != HangingPhase && phase != DescendingPhase) ||
+            !UsableProp(state, prop, screen, x, y) || !PositionOf(prop, px, py, pz) ||
+            memory.Misses.count(Text(prop, "name")))
+            continue;
+        int below = 0;
+        bool hostage = false;
+        for (const Json& other : Array(state, "obstacles")) {
+            double ox = 0, oy = 0, oz = 0;
+            if (!Alive(other) || !PositionOf(other, ox, oy, oz)) continue;
+            if (py - oy < DropRise || std::abs(ox - px) > DropReach || std::abs(oz - pz) > DropDepth) continue;
+            below += IsFoe(other) ? 1 : 0;
+            hostage = hostage || HasRole(other, HostageRole);
+        }
+        if (below == 0 || hostage) continue;
+        // Still coming down: its load is worth the wait of a moment.
+        if (phase == DescendingPhase) return move;
+        return AimAt(state, prop, screen, move);
     }
 
     // A barrel among a group: one hook and the blast takes them all.

@@ -29,6 +29,8 @@ enum class AudioType : int32_t {
     ArmorBreak = 70,
     /// Looped while a motocross's engine runs, from its wave's start until it is knocked loose or dies.
     MotocrossEngine = 75,
+    /// Bricks dropped by a tipping platform land.
+    BrickFall = 80,
 };
 
 /// Every value in declaration order.
@@ -37,6 +39,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
     AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,   AudioType::MotocrossEngine,
+    AudioType::BrickFall,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

@@ -12,6 +12,7 @@
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "obstacles/Brick.h"
+#include "obstacles/PlatformHaul.h"
 #include "startup/BNUtils.h"
 #include "startup/GameInstaller.h"
 
@@ -20,6 +21,15 @@ namespace Game::Obstacles {
 bool BrickElevator::AutoPullBack() const { return true; }
 
 ObstacleFamily BrickElevator::Family() const { return ObstacleFamily::Prop; }
+
+ObstacleRoles BrickElevator::Roles() const { return ObstacleBase::Roles().With(ObstacleRole::Drops); }
+
+ObstacleStatus BrickElevator::Status() const {
+    if (_haul.IsActive()) return {.Phase = "leaving"};
+    if (_tipped) return {.Phase = "tipped"};
+    if (_descend.IsActive()) return {.Phase = "descending"};
+    return {.Phase = _started ? "hanging" : "raised"};
+}
 
 void BrickElevator::Initialize() {
     ObstacleBase::Initialize();
@@ -31,6 +41,7 @@ void BrickElevator::Initialize() {
 
 void BrickElevator::WaveStart() {
     ObstacleBase::WaveStart();
+    _started = true;
     _descend.Kill();
     _descend = Engine::DOMoveY(GetNode(), GetNode().Position().y - RaiseHeight, DescendTime);
 }
@@ -45,6 +56,7 @@ BrickElevator::Side BrickElevator::ReleasedSideFrom(const Engine::Vector3& hand)
 void BrickElevator::Hooked(Game::Hook::Hook* hook) {
     ObstacleBase::Hooked(hook);
     if (_obstacleCollider) _obstacleCollider->SetEnabled(false);
+    _tipped = true;
     Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
     const auto* hand = container ? container->TryResolve<Game::Hook::HookBehaviour>() : nullptr;
     const Engine::Vector3 from = hand ? hand->GetNode().Position() : Engine::Vector3::Zero();
@@ -87,6 +99,9 @@ void BrickElevator::Disable() {
     ObstacleBase::Disable();
     for (Brick* brick : _allBricks)
         if (brick) brick->GetNode().SetActive(false);
+    if (_haul.IsActive() || !GetNode().ActiveSelf()) return;
+    _descend.Kill();
+    _haul = PlatformHaul::Up(GetNode());
 }
 
 void BrickElevator::VisitFields(Engine::FieldVisitor& visitor) {

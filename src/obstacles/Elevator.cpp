@@ -4,6 +4,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
+#include "obstacles/PlatformHaul.h"
 #include "startup/BNUtils.h"
 
 namespace Game::Obstacles {
@@ -32,7 +33,16 @@ void Elevator::WaveStart() {
     });
 }
 
+void Elevator::Disable() {
+    ObstacleBase::Disable();
+    if (_haul.IsActive() || !GetNode().ActiveSelf()) return;
+    _descend.Kill();
+    _bob.Kill();
+    _haul = PlatformHaul::Up(GetNode());
+}
+
 ObstacleStatus Elevator::Status() const {
+    if (_haul.IsActive()) return {.Phase = "leaving"};
     if (_bob.IsActive()) return {.Phase = "bobbing"};
     return {.Phase = _descend.IsActive() ? "descending" : "raised"};
 }

@@ -43,6 +43,8 @@
 #include "obstacles/Truck.h"
 #include "obstacles/Motocross.h"
 #include "obstacles/MotocrossCharacter.h"
+#include "obstacles/StoneRoll.h"
+#include "obstacles/PendulumSwing.h"
 
 namespace Game::Obstacles {
 
@@ -86,6 +88,8 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Truck>("Truck");
     registry.Register<Game::Enemy::Motocross>("Motocross");
     registry.Register<Game::Enemy::MotocrossCharacter>("MotocrossCharacter");
+    registry.Register<StoneRoll>("StoneRoll");
+    registry.Register<PendulumSwing>("PendulumSwing");
 }
 
 }  // namespace Game::Obstacles

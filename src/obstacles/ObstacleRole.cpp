@@ -14,13 +14,13 @@ const char* ObstacleFamilyName(ObstacleFamily family) {
     return "unknown";
 }
 
-const ObstacleRoleName ObstacleRoleNames[11] = {
+const ObstacleRoleName ObstacleRoleNames[12] = {
     {ObstacleRole::MustDie, "must_die"},      {ObstacleRole::Hostage, "hostage"},
     {ObstacleRole::Projectile, "projectile"}, {ObstacleRole::Prop, "prop"},
     {ObstacleRole::AutoPull, "auto_pull"},    {ObstacleRole::Collectible, "collectible"},
     {ObstacleRole::Openable, "openable"},     {ObstacleRole::Explosive, "explosive"},
     {ObstacleRole::Throwable, "throwable"},   {ObstacleRole::Carrier, "carrier"},
-    {ObstacleRole::Crashes, "crashes"},
+    {ObstacleRole::Crashes, "crashes"},       {ObstacleRole::Drops, "drops"},
 };
 
 }  // namespace Game::Obstacles

@@ -33,6 +33,9 @@ enum class ObstacleRole : uint16_t {
     Carrier = 1 << 9,
     /// Crashes in a blast wherever it is flung, and a boss loses health to blasts: fling it at the boss.
     Crashes = 1 << 10,
+    /// Hooked, what it holds up falls on whatever stands below it (bricks, an iron weight): hook it
+    /// over enemies.
+    Drops = 1 << 11,
 };
 
 /// A set of roles.
@@ -56,11 +59,11 @@ private:
 const char* ObstacleFamilyName(ObstacleFamily family);
 
 /// Every role with its name ("must_die", "hostage", "projectile", "prop", "auto_pull", "collectible",
-/// "openable", "explosive", "throwable", "carrier", "crashes"), in that order.
+/// "openable", "explosive", "throwable", "carrier", "crashes", "drops"), in that order.
 struct ObstacleRoleName {
     ObstacleRole Role;
     const char* Name;
 };
-extern const ObstacleRoleName ObstacleRoleNames[11];
+extern const ObstacleRoleName ObstacleRoleNames[12];
 
 }  // namespace Game::Obstacles

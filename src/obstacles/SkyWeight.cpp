@@ -17,6 +17,14 @@ bool SkyWeight::AutoPullBack() const { return true; }
 
 ObstacleFamily SkyWeight::Family() const { return ObstacleFamily::Prop; }
 
+ObstacleRoles SkyWeight::Roles() const { return ObstacleBase::Roles().With(ObstacleRole::Drops); }
+
+ObstacleStatus SkyWeight::Status() const {
+    if (Dropped()) return {.Phase = "dropped"};
+    if (_descend.IsActive()) return {.Phase = "descending"};
+    return {.Phase = _started ? "hanging" : "raised"};
+}
+
 void SkyWeight::Initialize() {
     ObstacleBase::Initialize();
     _collider = GetNode().GetComponent<Engine::Collider>();
@@ -26,6 +34,7 @@ void SkyWeight::Initialize() {
 
 void SkyWeight::WaveStart() {
     ObstacleBase::WaveStart();
+    _started = true;
     if (_ironWeight && !_weightSubscription)
         _weightSubscription = _ironWeight->OnCollisionEnterEvent.Subscribe(
             [](const Engine::Collision& collision) { KillOnTouch::Kill(collision.OtherCollider); }, this);

@@ -27,6 +27,10 @@ public:
     bool AutoPullBack() const override;
     /// Scenery, whatever its MustDead.
     ObstacleFamily Family() const override;
+    /// The base roles and Drops: its iron falls on what stands below.
+    ObstacleRoles Roles() const override;
+    /// "raised", "descending", "hanging", "dropped".
+    ObstacleStatus Status() const override;
     void Initialize() override;
     void WaveStart() override;
     void Hooked(Game::Hook::Hook* hook) override;
@@ -35,6 +39,8 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     bool Dropped() const;
+    /// The relay on the iron weight, or nullptr when none is authored.
+    const Helpers::Collision::CollisionHelper* IronWeight() const { return _ironWeight; }
 
 private:
     Engine::Rigidbody* _rigidbody = nullptr;
@@ -42,6 +48,7 @@ private:
     Helpers::Collision::CollisionHelper* _ironWeight = nullptr;
     Engine::BasicEvent<const Engine::Collision&>::Id _weightSubscription = 0;
     Engine::Tween _descend;
+    bool _started = false;
 };
 
 }  // namespace Game::Obstacles

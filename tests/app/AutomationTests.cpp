@@ -375,3 +375,55 @@ TEST_F(AutomationOnScaffoldLevel, TapObjectReachesABeamThroughItsPlacedScaffold)
 }
 
 }  // namespace
+
+namespace {
+
+class AutomationOnHazardLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 32; }
+};
+
+TEST_F(AutomationOnHazardLevel, AStoneBallIsReportedAsItWaitsRollsThroughTheRowAndRests) {
+    Send(R"({"cmd":"step","frames":60})");
+    auto state = Send(R"({"cmd":"state","keys":["hazards"]})");
+    ASSERT_EQ(state["hazards"].size(), 1u) << state;
+    EXPECT_EQ(state["hazards"][0]["name"], "StoneBall_0_1");
+    EXPECT_EQ(state["hazards"][0]["phase"], "waiting") << "until the level starts";
+    ASSERT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})")["ok"], true);
+    Send(R"({"cmd":"wait","seconds":0.5})");
+    state = Send(R"({"cmd":"state","keys":["hazards"]})");
+    EXPECT_EQ(state["hazards"][0]["phase"], "rolling");
+    EXPECT_TRUE(state["hazards"][0]["screen"].is_array());
+    Send(R"({"cmd":"wait","seconds":5})");
+    state = Send(R"({"cmd":"state","keys":["hazards","obstacles"]})");
+    EXPECT_EQ(state["hazards"][0]["phase"], "resting");
+    int dead = 0;
+    for (const auto& obstacle : state["obstacles"]) dead += obstacle["alive"].get<bool>() ? 0 : 1;
+    EXPECT_EQ(dead, 2) << "the two riflemen on its track, not the third beyond its end";
+}
+
+class AutomationOnPlatformLevel : public AutomationTest {
+protected:
+    int LevelId() const override { return 31; }
+};
+
+TEST_F(AutomationOnPlatformLevel, AnElevatorReportsItsPhaseAndItsRidersAreFoughtLikeAnyRifleman) {
+    Send(R"({"cmd":"step","frames":20})");
+    auto phaseOf = [](const nlohmann::json& state, const std::string& name) {
+        for (const auto& obstacle : state["obstacles"])
+            if (obstacle["name"] == name) return obstacle.value("phase", std::string("none"));
+        return std::string("missing");
+    };
+    auto state = Send(R"({"cmd":"state","keys":["obstacles"]})");
+    EXPECT_EQ(phaseOf(state, "Elevator_0_1"), "descending") << "the first wave is readied under the menu";
+    Send(R"({"cmd":"wait","seconds":2.5})");
+    state = Send(R"({"cmd":"state","keys":["obstacles"]})");
+    EXPECT_EQ(phaseOf(state, "Elevator_0_1"), "bobbing");
+    EXPECT_EQ(phaseOf(state, "Elevator_0_1_Rifleman_1"), "none") << "a rifleman has no phase of his own";
+    for (const auto& obstacle : state["obstacles"]) {
+        if (obstacle["name"] != "Elevator_0_1") continue;
+        EXPECT_EQ(obstacle["roles"], nlohmann::json::array({"prop", "auto_pull"})) << "it drops nothing";
+    }
+}
+
+}  // namespace

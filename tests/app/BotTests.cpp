@@ -576,3 +576,43 @@ TEST(Bot, AHeldBodyIsFlungTowardsAKillZoneLevelWithItElseTheSwipesAlternate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotDecide, WhatHangsOverEnemiesIsDroppedOnThemOnceInPlaceAndNeverOnAHostage) {
+    auto hung = [](const std::string& phase) {
+        Json weight = Prop("Weight", {"prop", "auto_pull", "drops"}, 1, 12, 300);
+        weight["pos"][1] = 3.4;
+        weight["phase"] = phase;
+        return weight;
+    };
+    Json woman = Hostage("Woman", 100, 600);
+    woman["pos"] = {1.5, 0, 12};
+    struct Case {
+        const char* Name;
+        Json Obstacles;
+        Kind What;
+        std::string Target;
+    };
+    const Case cases[] = {
+        {"an enemy under a hanging weight: the weight first",
+         {EnemyAt("Near", 0, 9, 200), EnemyAt("Under", 1.5, 12.4, 320), hung("hanging")}, Kind::TapObject, "Weight"},
+        {"still coming down over him: the bot waits for it",
+         {EnemyAt("Near", 0, 9, 200), EnemyAt("Under", 1.5, 12.4, 320), hung("descending")}, Kind::Step, ""},
+        {"dropped already: the enemies are fought as usual",
+         {EnemyAt("Near", 0, 9, 200), EnemyAt("Under", 1.5, 12.4, 320), hung("dropped")}, Kind::TapObject, "Near"},
+        {"nobody under it: left hanging", {EnemyAt("Aside", 3.5, 12, 200), hung("hanging")}, Kind::TapObject, "Aside"},
+        {"a hostage under it: never dropped",
+         {EnemyAt("Under", 0.5, 12, 200), woman, hung("hanging")}, Kind::TapObject, "Under"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Json state = PlayingState();
+        state["obstacles"] = c.Obstacles;
+        const App::BotMove move = App::Bot::Decide(state, App::Bot::Memory{});
+        EXPECT_EQ(move.What, c.What);
+        EXPECT_EQ(move.Name, c.Target);
+    }
+}
+
+}  // namespace

@@ -57,9 +57,9 @@ TEST(ObstacleRoles, EveryRegisteredKindHasItsFamilyAndRolesWithAndWithoutMustDea
         {"PatrolEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"WalkingEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"ShieldedEnemy", {{"enemy", "must_die"}, {"enemy", ""}}},
-        {"BrickElevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"BrickElevator", {{"prop", "must_die prop auto_pull drops"}, {"prop", "prop auto_pull drops"}}},
         {"Elevator", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
-        {"SkyWeight", {{"prop", "must_die prop auto_pull"}, {"prop", "prop auto_pull"}}},
+        {"SkyWeight", {{"prop", "must_die prop auto_pull drops"}, {"prop", "prop auto_pull drops"}}},
         {"Motocross", {{"enemy", "must_die"}, {"enemy", ""}}},
         {"MotocrossCharacter", {{"enemy", "must_die"}, {"enemy", ""}}},
     };

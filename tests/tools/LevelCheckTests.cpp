@@ -51,6 +51,11 @@ json GoodLevel() {
                {"children", {Rifleman("Rifleman_C", 0, 22)}}}}}};
 }
 
+/// One of the shipped hazards, "hazards/<prefab>", at (x, y, z).
+json Hazard(const std::string& name, const std::string& prefab, double x, double y, double z) {
+    return {{"name", name}, {"prefab", "hazards/" + prefab}, {"transform", {{"p", {x, y, z}}}}};
+}
+
 json& Wave(json& level, int position) { return level["children"][position]; }
 json& WaveComponent(json& level, int position) { return Wave(level, position)["components"][0]; }
 json& Child(json& level, int wave, int child) { return Wave(level, wave)["children"][child]; }
@@ -125,6 +130,16 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
          [](json& l) { AddKey(l, 0, {{0, 3, 18}, {3, 3.3, 20}, {-2.4, 3.6, 23}, {0, 3, 18}}); }},
         {"a key of the second wave, in view of where the player stands then",
          [](json& l) { AddKey(l, 1, {{0, 3.2, 31}, {2.4, 3.2, 33}}); }},
+        {"an elevator with its rider, a brick elevator and a weight over men, a stone ball across the street",
+         [](json& l) {
+             json lift = Hazard("Lift", "Elevator", 0, 1.9, 14);
+             lift["children"] = {Rifleman("Rider", 1.1, 0)};
+             lift["children"][0]["transform"]["p"] = {1.1, 0.1, 0};
+             Wave(l, 0)["children"].push_back(lift);
+             Wave(l, 1)["children"].push_back(Hazard("Bricks", "BrickElevator", -2.4, 3.3, 26));
+             Wave(l, 1)["children"].push_back(Hazard("Weight", "SkyWeight", 2, 3.4, 26));
+             Wave(l, 1)["children"].push_back(Hazard("Stone", "StoneBall", -7, 0.7, 23));
+         }},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();
@@ -372,6 +387,47 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
              Wave(l, 0)["children"].push_back({{"name", "KillZone"}, {"prefab", "hazards/KillZone"}, {"transform", {{"p", {-6, 0, 13}}}}});
          },
          "Wave_0/KillZone: BoxCollider: ", "Wave_0/Bike starts inside the kill zone"},
+        {"an elevator whose bob takes its deck into the street",
+         [](json& l) { Wave(l, 0)["children"].push_back(Hazard("Lift", "Elevator", 0, 1.0, 14)); },
+         "Wave_0/Lift: Elevator._height: ", "its bob takes the deck down to -0.2, under 0.5 above the street"},
+        {"a rifleman riding beside the deck, not on it",
+         [](json& l) {
+             json lift = Hazard("Lift", "Elevator", 0, 1.9, 14);
+             lift["children"] = {Rifleman("Rider", 0, 2)};
+             lift["children"][0]["transform"]["p"] = {0, 0.1, 1.5};
+             Wave(l, 0)["children"].push_back(lift);
+         },
+         "Wave_0/Lift/Rider: transform: ", "rides at (0, 2, 15.5), off the deck of its elevator at (0, 1.9, 14)"},
+        {"an elevator whose ropes leave the road",
+         [](json& l) { Wave(l, 0)["children"].push_back(Hazard("Lift", "Elevator", 3, 1.9, 14)); },
+         "Wave_0/Lift: transform: ", "its ropes 1.6 either side leave the road (|x| over 2.4)"},
+        {"a brick elevator too low for anyone to stand under",
+         [](json& l) { Wave(l, 0)["children"].push_back(Hazard("Bricks", "BrickElevator", 0, 2, 14)); },
+         "Wave_0/Bricks: transform: ", "hangs 2 up, under 2.5: nobody could stand under it"},
+        {"a weight hung over a hostage",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(Hazard("Weight", "SkyWeight", 3, 3.4, 14));
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Hostage"}, {"prefab", "hostages/HostageWoman"}, {"transform", {{"p", {3.5, 0, 14}}}}});
+         },
+         "Wave_0/Weight: transform: ", "hangs its weight over the hostage Hostage"},
+        {"a stone ball in the air",
+         [](json& l) { Wave(l, 0)["children"].push_back(Hazard("Stone", "StoneBall", -6, 2, 14)); },
+         "Wave_0/Stone: transform: ", "its foot is 1.3 off the street"},
+        {"a stone ball rolling off the street",
+         [](json& l) {
+             json stone = Hazard("Stone", "StoneBall", -6, 0.7, 14);
+             stone["overrides"] = {{"components", {{"StoneRoll", {{"_roll", {16, 0, 0}}}}}}};
+             Wave(l, 0)["children"].push_back(stone);
+         },
+         "Wave_0/Stone: StoneRoll._roll: ", "the track ends at (10, 0.7, 14), not flat on the street"},
+        {"a stone ball rolling at a hostage",
+         [](json& l) {
+             Wave(l, 0)["children"].push_back(Hazard("Stone", "StoneBall", -6, 0.7, 14));
+             Wave(l, 0)["children"].push_back(
+                 {{"name", "Hostage"}, {"prefab", "hostages/HostageWoman"}, {"transform", {{"p", {0, 0, 14.5}}}}});
+         },
+         "Wave_0/Stone: StoneRoll._roll: ", "the track passes 0.5 from the hostage Hostage"},
     };
     for (const Case& c : cases) {
         json level = GoodLevel();

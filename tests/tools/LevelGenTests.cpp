@@ -260,6 +260,33 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
              wave(d, 0)["killZones"] = {{{"x", 7}, {"ahead", 12}, {"width", 4}, {"depth", 2}}};
          },
          "test.json: /levels/0/waves/0/killZones/0/x: 7 is outside -6..6"},
+        {"a stone ball without its track's end",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "stoneBall"}, {"x", -7}, {"ahead", 12}}}; },
+         "test.json: /levels/0/waves/0/hazards/0/to: a stone ball's track needs its end"},
+        {"a stone ball rolling across a hostage",
+         [&](json& d) {
+             wave(d, 0)["characters"] = {{{"kind", "hostage"}, {"x", 1.5}, {"ahead", 13}}};
+             wave(d, 0)["hazards"] = {{{"kind", "stoneBall"}, {"x", -7}, {"ahead", 12.5}, {"to", 1}}};
+         },
+         "test.json: /levels/0/waves/0/hazards/0/to: the track crosses hostage 0 at x 1.5"},
+        {"a track given to a platform",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "brickElevator"}, {"x", 0}, {"ahead", 13}, {"to", 2}}}; },
+         "test.json: /levels/0/waves/0/hazards/0/to: only a stone ball rolls, not a brickElevator"},
+        {"a platform whose ropes leave the road",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "elevator"}, {"x", 3}, {"ahead", 13}, {"riflemen", 1}}}; },
+         "test.json: /levels/0/waves/0/hazards/0/x: 3 is outside -2.4..2.4"},
+        {"an elevator with nobody riding it",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "elevator"}, {"x", 0}, {"ahead", 13}}}; },
+         "test.json: /levels/0/waves/0/hazards/0/riflemen: 0 is outside 1..2"},
+        {"a weight hung over a hostage",
+         [&](json& d) {
+             wave(d, 0)["characters"] = {{{"kind", "hostage"}, {"x", 2}, {"ahead", 13}}};
+             wave(d, 0)["hazards"] = {{{"kind", "skyWeight"}, {"x", 1.5}, {"ahead", 13.5}}};
+         },
+         "test.json: /levels/0/waves/0/hazards/0: hostage 0 stands under the skyWeight"},
+        {"a platform's rifleman on another rifleman's feet",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "brickElevator"}, {"x", 0.5}, {"ahead", 10}, {"riflemen", 1}}}; },
+         "/levels/0/waves/0/hazards/0: its rifleman stands 0.50 from rifleman 1, under 2.05"},
     };
     ASSERT_EQ(Problem(SmallChapter()), "");
     for (const Case& c : cases) {

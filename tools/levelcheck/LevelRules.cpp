@@ -1,6 +1,8 @@
 // LevelRules.cpp -- wave ids, completion, the player's route and where riflemen stand.
 #include "levelcheck/LevelRules.h"
 
+#include "levelcheck/HazardRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -151,6 +153,8 @@ private:
         CheckBikes(obstacles);
         CheckTrucks(node, stand, last);
         CheckKillZones(node, obstacles, stand);
+        for (const HazardProblem& problem : HazardRules::Check(node, stand))
+            Add(Where(*problem.Node), problem.Field, problem.What);
 
         if (!last && !wave.RunToNextWave)
             Add(where, "LevelWave.RunToNextWave", "false on a wave that is not the last: the player never reaches the next one");

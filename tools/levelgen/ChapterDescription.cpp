@@ -31,6 +31,8 @@ constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "p
 constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 6};
 constexpr const char* RideSideNameList[] = {"none", "left", "right"};
 constexpr Engine::EnumNames RideSideNames{RideSideNameList, 3};
+constexpr const char* HazardKindNameList[] = {"elevator", "brickElevator", "skyWeight", "stoneBall"};
+constexpr Engine::EnumNames HazardKindNames{HazardKindNameList, 4};
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -174,6 +176,65 @@ bool CheckCharacter(Checker& check, CharacterDescription& character, const WaveD
     return true;
 }
 
+bool CheckHazard(Checker& check, HazardDescription& hazard, const WaveDescription& wave) {
+    const std::string& at = hazard.Pointer;
+    const bool toGiven = !std::isnan(hazard.To);
+    const char* name = HazardKindName(hazard.Kind);
+    if (hazard.Kind == HazardKind::StoneBall) {
+        if (!check.Within(at + "/ahead", hazard.Ahead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
+        if (!toGiven) return check.Fail(at + "/to", "a stone ball's track needs its end: missing, expected a number");
+        if (!check.Within(at + "/x", hazard.X, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
+            return false;
+        if (!check.Within(at + "/to", hazard.To, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
+            return false;
+        if (std::abs(hazard.To - hazard.X) < HazardDescription::MinRoll)
+            return check.Fail(at + "/to", "a stone ball rolls at least " + Checker::Text(HazardDescription::MinRoll) +
+                                              " across, got " + Checker::Text(std::abs(hazard.To - hazard.X)));
+        if (hazard.Riflemen > 0) return check.Fail(at + "/riflemen", "a stone ball carries no riflemen");
+        // Whatever it meets dies: a hostage on its track would fail the level by itself.
+        for (size_t i = 0; i < wave.Characters.size(); ++i) {
+            const CharacterDescription& character = wave.Characters[i];
+            if (character.Kind != CharacterKind::Hostage && character.Kind != CharacterKind::WalkingHostage) continue;
+            const double low = std::min(hazard.X, hazard.To), high = std::max(hazard.X, hazard.To);
+            double reachLow = character.X, reachHigh = character.X;
+            if (character.Kind == CharacterKind::WalkingHostage) {
+                reachLow = std::min(character.X, character.X + character.Route);
+                reachHigh = std::max(character.X, character.X + character.Route);
+            }
+            if (std::abs(character.Ahead - hazard.Ahead) < HazardDescription::HalfWidth && reachHigh > low - 1 &&
+                reachLow < high + 1)
+                return check.Fail(at + "/to", "the track crosses hostage " + std::to_string(i) + " at x " +
+                                                  Checker::Text(character.X));
+        }
+        return true;
+    }
+    if (toGiven) return check.Fail(at + "/to", std::string("only a stone ball rolls, not a ") + name);
+    if (!check.Within(at + "/ahead", hazard.Ahead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
+    // The ropes hang inside the road and the whole platform in view.
+    const double reach = StreetRules::RoadHalfWidth - HazardDescription::HalfWidth;
+    if (!check.Within(at + "/x", hazard.X, -reach, reach)) return false;
+    const double inView =
+        FormationLayout::ViewSlope * (hazard.Ahead + FormationLayout::CameraBack) - FormationLayout::ViewMargin;
+    const double half = hazard.Kind == HazardKind::SkyWeight ? 0.5 : HazardDescription::HalfWidth;
+    if (std::abs(hazard.X) + half > inView + 1e-9)
+        return check.Fail(at + "/x", std::string("the ") + name + " reaches " + Checker::Text(std::abs(hazard.X) + half) +
+                                         " across, outside the view " + Checker::Text(hazard.Ahead) + " ahead (at most " +
+                                         Checker::Text(std::floor(inView * 100) / 100) + ")");
+    const int most = hazard.Kind == HazardKind::SkyWeight ? 1 : 2;
+    const int least = hazard.Kind == HazardKind::Elevator ? 1 : 0;
+    if (!check.Within(at + "/riflemen", hazard.Riflemen, least, most)) return false;
+    if (hazard.Kind == HazardKind::Elevator) return true;
+    // What drops kills whatever it lands on: never a hostage.
+    for (size_t i = 0; i < wave.Characters.size(); ++i) {
+        const CharacterDescription& character = wave.Characters[i];
+        if (character.Kind != CharacterKind::Hostage && character.Kind != CharacterKind::WalkingHostage) continue;
+        if (std::abs(character.Ahead - hazard.Ahead) < HazardDescription::HalfWidth + 0.5 &&
+            std::abs(character.X - hazard.X) < HazardDescription::HalfWidth + 0.5)
+            return check.Fail(at, std::string("hostage ") + std::to_string(i) + " stands under the " + name);
+    }
+    return true;
+}
+
 bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, bool last) {
     const std::string& at = wave.Pointer;
     if (!check.Within(at + "/riflemen", wave.Riflemen, 1, ChapterDescription::MaxRiflemen)) return false;
@@ -242,6 +303,10 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
         if (!check.Within(zone.Pointer + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0))
             return false;
     }
+    for (size_t i = 0; i < wave.Hazards.size(); ++i) {
+        wave.Hazards[i].Pointer = at + "/hazards/" + std::to_string(i);
+        if (!CheckHazard(check, wave.Hazards[i], wave)) return false;
+    }
 
     if (!CheckBoss(check, wave, last)) return false;
 
@@ -305,6 +370,9 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::RecordList(visitor, "characters", Characters, character);
     Engine::Fields::RecordList(visitor, "trucks", Trucks, TruckDescription{});
     Engine::Fields::RecordList(visitor, "killZones", KillZones, KillZoneDescription{});
+    HazardDescription hazard;
+    hazard.To = NotGiven;
+    Engine::Fields::RecordList(visitor, "hazards", Hazards, hazard);
 }
 
 void TruckDescription::VisitFields(Engine::FieldVisitor& visitor) {
@@ -317,6 +385,19 @@ void KillZoneDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("ahead", Ahead);
     visitor.Visit("width", Width);
     visitor.Visit("depth", Depth);
+}
+
+void HazardDescription::VisitFields(Engine::FieldVisitor& visitor) {
+    Engine::Fields::Enum(visitor, "kind", Kind, HazardKindNames);
+    visitor.Visit("x", X);
+    visitor.Visit("ahead", Ahead);
+    visitor.Visit("riflemen", Riflemen);
+    visitor.Visit("to", To);
+}
+
+const char* HazardKindName(HazardKind kind) {
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < HazardKindNames.Count ? HazardKindNameList[index] : "?";
 }
 
 void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {

@@ -138,6 +138,42 @@ struct KillZoneDescription {
     void VisitFields(Engine::FieldVisitor& visitor);
 };
 
+/// The moving platforms and hazards a wave may hold, by the prefab each is made from.
+enum class HazardKind {
+    /// A platform that comes down on its ropes with its wave and bobs for ever, riflemen riding on it.
+    Elevator,
+    /// A platform of bricks hung on two ropes: hooked, it tips and its bricks fall on what stands below.
+    BrickElevator,
+    /// An iron weight swinging on a rope: hooked, it drops on what stands below.
+    SkyWeight,
+    /// A boulder that rolls across the street when its wave starts, crushing what is in its way.
+    StoneBall,
+};
+
+/// One hazard of a wave, at `x` across (as for an unmirrored wave) and `ahead` of the stand point.
+struct HazardDescription {
+    static constexpr const char* RequiredFields[] = {"kind", "x", "ahead"};
+    static constexpr Engine::RecordShape Record{"a hazard", RequiredFields};
+    /// The riflemen on a platform (an elevator's riders) or under it (a brick elevator's or a weight's
+    /// victims) stand this far either side of its middle when there are two.
+    static constexpr double RiderSide = 1.1;
+    /// A platform's half width: its ropes hang this far either side of its middle, inside the road.
+    static constexpr double HalfWidth = 1.6;
+    /// A stone ball starts and stops within the sidewalks and rolls at least this far.
+    static constexpr double MinRoll = 2.0;
+
+    HazardKind Kind = HazardKind::Elevator;
+    double X = 0;
+    double Ahead = 12;
+    /// Riflemen riding an elevator (1 or 2), under a brick elevator (0..2) or a weight (0 or 1).
+    int Riflemen = 0;
+    /// Stone balls only: the x where it comes to rest (NaN while read: not given).
+    double To = 0;
+    std::string Pointer;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};
+
 /// One wave: who stands where and how far the player runs afterwards. Distances are in units along +z.
 struct WaveDescription {
     static constexpr const char* RequiredFields[] = {"formation", "riflemen", "ahead"};
@@ -176,6 +212,8 @@ struct WaveDescription {
     /// At most one truck; the walk-in riflemen come out of it.
     std::vector<TruckDescription> Trucks;
     std::vector<KillZoneDescription> KillZones;
+    /// Elevators, brick elevators, sky weights and stone balls.
+    std::vector<HazardDescription> Hazards;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 
@@ -237,5 +275,7 @@ const char* PropKindName(PropKind kind);
 const char* CharacterKindName(CharacterKind kind);
 /// Whether the kind walks a route.
 bool CharacterWalks(CharacterKind kind);
+/// "elevator", "brickElevator", "skyWeight", "stoneBall"; the name the description uses.
+const char* HazardKindName(HazardKind kind);
 
 }  // namespace Tools::LevelGen

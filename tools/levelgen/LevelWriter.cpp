@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "levelgen/FormationLayout.h"
+#include "levelgen/HazardNodes.h"
 
 namespace Tools::LevelGen {
 
@@ -331,6 +332,9 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         auto characters = CharacterNodes(wave, w, standZ, mirrored, *placements, error);
         if (!characters) return std::nullopt;
         for (Json& character : *characters) children.push_back(std::move(character));
+        auto hazards = HazardNodes::Build(wave, w, standZ, mirrored, *placements, error);
+        if (!hazards) return std::nullopt;
+        for (Json& hazard : *hazards) children.push_back(std::move(hazard));
         for (Json& walk : walks) children.push_back(std::move(walk));
         for (size_t t = 0; t < wave.Trucks.size(); ++t) {
             const TruckDescription& truck = wave.Trucks[t];

@@ -250,7 +250,7 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
 std::unique_ptr<Node> SceneLoader::BuildPrefabInstance(const json& data, const std::string& pointer,
                                                        FileContext& file, Build& build, int depth) {
     for (auto it = data.begin(); it != data.end(); ++it)
-        if (!Allowed(it.key(), {"prefab", "name", "active", "layer", "transform", "overrides"})) {
+        if (!Allowed(it.key(), {"prefab", "name", "active", "layer", "transform", "overrides", "children"})) {
             build.Fail(file.Origin, Reader::ChildPointer(pointer, it.key()),
                        "unknown prefab instance member '" + it.key() + "'");
             return nullptr;
@@ -273,6 +273,20 @@ std::unique_ptr<Node> SceneLoader::BuildPrefabInstance(const json& data, const s
     if (auto it = data.find("overrides"); it != data.end())
         if (!ApplyOverrides(*root, *it, Reader::ChildPointer(pointer, "overrides"), false, file, build, depth))
             return nullptr;
+    // Nodes the instance adds after the prefab's own children (what a level puts on a platform rides
+    // with it), written in this file like the overrides.
+    if (auto it = data.find("children"); it != data.end()) {
+        const std::string at = Reader::ChildPointer(pointer, "children");
+        if (!it->is_array()) {
+            build.Fail(file.Origin, at, "expected an array, got " + Reader::KindOf(*it));
+            return nullptr;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            std::unique_ptr<Node> child = BuildNode((*it)[i], Reader::ChildPointer(at, i), file, build, depth + 1);
+            if (!child) return nullptr;
+            root->AddChild(std::move(child));
+        }
+    }
     return root;
 }
 

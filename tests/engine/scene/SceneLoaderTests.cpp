@@ -139,6 +139,30 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeInstanceMembersAndOverridesWithoutCha
     EXPECT_EQ(scene->Find("Grunt/Gun")->GetComponent<Mover>()->Label, "gun");
 }
 
+TEST_F(SceneLoaderTest, APrefabInstanceAddsChildrenAfterThePrefabsOwnAndTheyReferToTheirFile) {
+    WriteFile("prefabs/props/Deck.json", R"({ "name": "Deck", "children": [ { "name": "Rail" } ] })");
+    WriteFile("scenes/Ride.json", R"({ "roots": [
+        { "name": "Target", "components": [ { "type": "Marker" } ] },
+        { "prefab": "props/Deck", "name": "Lift", "children": [
+            { "name": "Rider", "transform": { "p": [1, 0.1, 0] },
+              "components": [ { "type": "Mover", "_target": "@Target" } ] },
+            { "prefab": "props/Deck", "name": "Inner" } ] } ] })");
+    auto scene = Load("Ride");
+    ASSERT_TRUE(scene) << _error;
+    Node* lift = scene->Find("Lift");
+    ASSERT_TRUE(lift);
+    ASSERT_EQ(lift->ChildCount(), 3u);
+    EXPECT_EQ(lift->Child(0)->Name(), "Rail") << "the prefab's own children come first";
+    EXPECT_EQ(lift->Child(1)->Name(), "Rider");
+    ExpectNear(lift->Child(1)->LocalPosition(), {1, 0.1f, 0});
+    EXPECT_EQ(lift->Child(1)->GetComponent<Mover>()->Target, scene->Find("Target")) << "bound in the scene's file";
+    EXPECT_TRUE(scene->Find("Lift/Inner/Rail"));
+
+    WriteFile("scenes/BadRide.json", R"({ "roots": [ { "prefab": "props/Deck", "children": { "Rider": {} } } ] })");
+    EXPECT_FALSE(Load("BadRide"));
+    EXPECT_NE(_error.find("/roots/0/children: expected an array, got an object"), std::string::npos) << _error;
+}
+
 TEST_F(SceneLoaderTest, BindsReferencesToNodesComponentsListsAndNull) {
     WriteFile("scenes/Refs.json", R"({ "roots": [
         { "name": "Hunter", "components": [ { "type": "Mover",
