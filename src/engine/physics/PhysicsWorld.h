@@ -88,6 +88,8 @@ public:
     int StaticObjectCount() const { return static_cast<int>(_followers.size()); }
     /// Joints whose two bodies are both in the simulation, so that the joint holds them.
     int LinkedJointCount() const;
+    /// Bodies taking part in the steps: the registered ones less those riding on a host.
+    int SimulatedBodyCount() const;
 
     /// Listeners run inside every fixed step (1 and 3 above), in the order they were added. A listener
     /// removes itself before it dies and never adds or removes listeners from inside the calls. Adding
@@ -134,6 +136,20 @@ private:
     bool IsBodySleeping(const Rigidbody& rigidbody) const;
     /// Pairs are filtered when they form: a changed character root means joining the simulation again.
     void RefilterBody(Rigidbody& rigidbody);
+
+    // --- riding bodies (PhysicsGuests.cpp; see Rigidbody::SetHost) ----------------------------------------
+    void SetBodyHost(Rigidbody& guest, Rigidbody* host);
+    Rigidbody* BodyHost(const Rigidbody& rigidbody) const;
+    /// The guest back in the simulation where its node is, moving as its host's body moved.
+    void Unpark(BodyEntry& guest);
+    void ReleaseGuests(BodyEntry& host);
+    /// Rebuilds the hosts whose guests came or went: before a step and before a query.
+    void FlushStaleHosts();
+    void MarkStale(BodyEntry& host);
+    /// Before a step: moves the guests' parts of every host where their nodes are now.
+    void PlaceGuestParts();
+    /// The velocity of the host's body at the guest's centre of mass.
+    Vector3 RiddenVelocity(const BodyEntry& guest) const;
 
     // --- joints (PhysicsJoints.cpp) -----------------------------------------------------------------------
     void AddJoint(CharacterJoint& joint);
@@ -186,6 +202,8 @@ private:
     std::vector<BodyEntry*> _pullOrder;                // _bodies by node depth, shallowest first
     bool _pullOrderStale = false;
     bool _boundsPending = false;  // PushNodes left awake objects' bounds to the coming step
+    std::vector<BodyEntry*> _hosts;       // bodies with guests
+    std::vector<BodyEntry*> _staleHosts;  // hosts to rebuild before the next step or query
     std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;
     std::vector<ContactTracker::Event> _events;
