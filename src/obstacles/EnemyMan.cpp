@@ -130,6 +130,8 @@ void EnemyMan::Throw(Engine::Vector3 force) {
 
 void EnemyMan::Dead() {
     if (IsDead) return;
+    // The bones first: his body is then rebuilt once, without them.
+    JoinBonesToWorld();
     if (_collider) _collider->SetEnabled(false);
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Character);
     StopWalking();
@@ -147,6 +149,7 @@ void EnemyMan::Dead() {
 
 void EnemyMan::ExplosionDead(Engine::Vector3 direction) {
     if (IsDead) return;
+    JoinBonesToWorld();
     StopWalking();
     _connectAnimation.Kill();
     EnemyBase::Dead();

@@ -12,6 +12,8 @@ using namespace PhysicsInternal;
 
 namespace {
 
+constexpr size_t GuestCapacity = 16;
+
 void Erase(std::vector<BodyEntry*>& list, const BodyEntry* entry) {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
 }
@@ -54,6 +56,8 @@ void PhysicsWorld::SetBodyHost(Rigidbody& guest, Rigidbody* host) {
             joint->InSimulation = false;
         }
     entry->Host = target;
+    // A character's bones come one after another: room for a whole rig at the first.
+    if (target->Guests.empty()) target->Guests.reserve(GuestCapacity);
     target->Guests.push_back(entry);
     MarkStale(*target);
 }
@@ -113,7 +117,7 @@ void PhysicsWorld::ReleaseGuests(BodyEntry& host) {
 void PhysicsWorld::FlushStaleHosts() {
     // Building may mark no host stale again: a host rides on nothing.
     for (BodyEntry* host : _staleHosts)
-        if (host->PartsStale) BuildBody(*host);
+        if (host->PartsStale) BuildBody(*host, false);
     _staleHosts.clear();
 }
 

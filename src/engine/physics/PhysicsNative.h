@@ -88,7 +88,7 @@ struct BodyEntry {
     std::vector<BodyEntry*> Guests;
     /// The compound's children in order: Colliders, then every guest's Colliders.
     std::vector<ColliderEntry*> Parts;
-    /// This body's own copies of its guests' shapes (a guest rebuilds its own at will), and how far each
+    /// This body's own copies of its guests' shapes (a guest remakes its own at will), and how far each
     /// reaches from its centre.
     std::vector<std::unique_ptr<btCollisionShape>> GuestShapes;
     std::vector<btScalar> GuestReach;

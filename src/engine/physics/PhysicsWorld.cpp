@@ -311,7 +311,7 @@ void PhysicsWorld::RefreshCarriedTriggers(BodyEntry& body) {
 
 // --- building ----------------------------------------------------------------------------------------
 
-void PhysicsWorld::BuildBody(BodyEntry& body) {
+void PhysicsWorld::BuildBody(BodyEntry& body, bool remakeShapes) {
     RemoveFromSimulation(body);
     btRigidBody& native = *body.Body;
     native.setCollisionShape(&body.Empty);
@@ -325,13 +325,15 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     float volume = 0;
     for (ColliderEntry* entry : body.Colliders) {
         const Node& colliderNode = entry->Owner->GetNode();
-        entry->SyncedScale = Abs(colliderNode.LossyScale());
-        const ColliderShape shape = entry->Owner->Shape(entry->SyncedScale);
-        entry->Shape = MakeShape(shape, entry->Volume);
-        entry->Offset = shape.Offset;
+        if (remakeShapes || !entry->Shape) {
+            entry->SyncedScale = Abs(colliderNode.LossyScale());
+            const ColliderShape shape = entry->Owner->Shape(entry->SyncedScale);
+            entry->Shape = MakeShape(shape, entry->Volume);
+            entry->Offset = shape.Offset;
+        }
         const Quaternion rotation = colliderNode.Rotation();
         entry->Info.Layer = LayerIndex(colliderNode.Layer());
-        const Vector3 local = toBody * (colliderNode.Position() + rotation * shape.Offset - bodyPosition);
+        const Vector3 local = toBody * (colliderNode.Position() + rotation * entry->Offset - bodyPosition);
         weighted += local * entry->Volume;
         volume += entry->Volume;
     }
@@ -339,9 +341,15 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     btCollisionShape* shape = &body.Empty;
     const Vector3 oldCenter = body.CenterOffset;
     body.CenterOffset = Vector3::Zero();
+    size_t partCount = body.Colliders.size();
+    for (const BodyEntry* guest : body.Guests) partCount += guest->Colliders.size();
+    // Sized once: a crowd's bodies are built as its wave starts.
+    body.Parts.reserve(partCount);
     body.Parts = body.Colliders;
     body.GuestShapes.clear();
+    body.GuestShapes.reserve(partCount - body.Colliders.size());
     body.GuestReach.clear();
+    body.GuestReach.reserve(partCount - body.Colliders.size());
     const bool carries = !body.Guests.empty();
     if (body.Colliders.size() == 1 && !carries &&
         Quaternion::Approximately(toBody * body.Colliders[0]->Owner->GetNode().Rotation(), Quaternion::Identity())) {
@@ -351,9 +359,8 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
         body.CenterOffset = volume > 0 ? weighted / volume : Vector3::Zero();
         // A host's parts move within it at every step: without the tree of children they are set in
         // place (see PlaceGuestParts); its few children are tested one by one.
-        const int count = static_cast<int>(body.Colliders.size());
-        if (carries) body.Compound = std::make_unique<HostShape>(count);
-        else body.Compound = std::make_unique<btCompoundShape>(true, count);
+        if (carries) body.Compound = std::make_unique<HostShape>(static_cast<int>(partCount));
+        else body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(partCount));
         for (ColliderEntry* entry : body.Colliders)
             body.Compound->addChildShape(PartTransformOf(body, *entry), entry->Shape.get());
         body.Compound->getAabb(btTransform::getIdentity(), body.OwnLow, body.OwnHigh);
@@ -538,12 +545,18 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     for (const auto& body : _bodies)
         if (body->Info.Motion == Mobility::Kinematic) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     PullNodes();
+    _afterStep = true;
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnAfterPhysicsStep(fixedSeconds);
+    _afterStep = false;
     CollectContacts();
     DispatchEvents();
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Right after a step every node is where the step left it, but for what the listeners themselves
+    // move (a limp body's root, which its own ground look skips): a full sync per look was most of what a
+    // street of falling bodies cost.
+    if (_afterStep) return;
     // A query from inside the step (a step listener's) must see the bounds the step has not refreshed yet.
     if (_boundsPending) {
         _native->Dynamics.updateAabbs();

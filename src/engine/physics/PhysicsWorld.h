@@ -93,7 +93,8 @@ public:
 
     /// Listeners run inside every fixed step (1 and 3 above), in the order they were added. A listener
     /// removes itself before it dies and never adds or removes listeners from inside the calls. Adding
-    /// one twice is ignored.
+    /// one twice is ignored. Queries from OnAfterPhysicsStep see the poses the step left: what the
+    /// listeners move there reaches the simulation at the next step.
     void AddStepListener(PhysicsStepListener& listener);
     void RemoveStepListener(PhysicsStepListener& listener);
 
@@ -170,7 +171,8 @@ private:
     Rigidbody* FindOwner(const Collider& collider) const;
     void Attach(ColliderEntry& entry, BodyEntry* body);
     void Detach(ColliderEntry& entry);
-    void BuildBody(BodyEntry& body);
+    /// `remakeShapes` false keeps the colliders' shapes as they are: only guests came or went.
+    void BuildBody(BodyEntry& body, bool remakeShapes = true);
     void BuildOwnObject(ColliderEntry& entry);
     void AddToSimulation(BodyEntry& body);
     void RemoveFromSimulation(BodyEntry& body);
@@ -202,6 +204,7 @@ private:
     std::vector<BodyEntry*> _pullOrder;                // _bodies by node depth, shallowest first
     bool _pullOrderStale = false;
     bool _boundsPending = false;  // PushNodes left awake objects' bounds to the coming step
+    bool _afterStep = false;      // in the listeners' OnAfterPhysicsStep
     std::vector<BodyEntry*> _hosts;       // bodies with guests
     std::vector<BodyEntry*> _staleHosts;  // hosts to rebuild before the next step or query
     std::vector<PhysicsStepListener*> _listeners;
