@@ -6,28 +6,29 @@
 
 #include "app/Session.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Links.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "hook/HookBehaviour.h"
 #include "hook/PlayerController.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "obstacles/ObstacleBase.h"
-#include "ui/GameView.h"
-#include "ui/ViewBase.h"
-#include "ui/ViewButtons.h"
-#include "ui/ViewType.h"
-#include "engine/log/Log.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/scene/World.h"
 #include "publisher/ABTests.h"
 #include "publisher/AdManager.h"
 #include "publisher/Analytics.h"
 #include "startup/BNUtils.h"
 #include "startup/LevelIndex.h"
 #include "startup/UserDataManager.h"
+#include "ui/GameView.h"
+#include "ui/ViewBase.h"
+#include "ui/ViewButtons.h"
+#include "ui/ViewType.h"
 
 namespace App {
 
@@ -87,6 +88,8 @@ nlohmann::ordered_json Automation::StateDocument(const std::vector<std::string>*
         return false;
     };
     Engine::World& world = _session.World();
+    // Nothing moves while the state is read: its aim points' rays need one sync between them.
+    const Engine::PosesHeld posesHeld(world.GetSystem<Engine::PhysicsWorld>());
     const int levelId = Helpers::BNUtils::GetLevelId();
     Json state;
     state["ok"] = true;

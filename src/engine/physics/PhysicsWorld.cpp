@@ -557,6 +557,10 @@ void PhysicsWorld::SyncTransforms() {
     // move (a limp body's root, which its own ground look skips): a full sync per look was most of what a
     // street of falling bodies cost.
     if (_afterStep) return;
+    if (_posesHeld > 0) {
+        if (_heldPosesSynced) return;
+        _heldPosesSynced = true;
+    }
     // A query from inside the step (a step listener's) must see the bounds the step has not refreshed yet.
     if (_boundsPending) {
         _native->Dynamics.updateAabbs();

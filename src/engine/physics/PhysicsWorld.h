@@ -83,6 +83,13 @@ public:
     /// Pushes node changes (step 1 above) into the simulation now.
     void SyncTransforms();
 
+    /// While held, only the first query syncs nodes: for a caller that asks many questions of a world in
+    /// which nothing moves meanwhile (a state report aiming at every obstacle). Holds nest; see PosesHeld.
+    void HoldPoses() { ++_posesHeld; }
+    void ReleasePoses() {
+        if (_posesHeld > 0 && --_posesHeld == 0) _heldPosesSynced = false;
+    }
+
     /// Bodies and static (or trigger) collision objects in the simulation.
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     int StaticObjectCount() const { return static_cast<int>(_followers.size()); }
@@ -205,12 +212,26 @@ private:
     bool _pullOrderStale = false;
     bool _boundsPending = false;  // PushNodes left awake objects' bounds to the coming step
     bool _afterStep = false;      // in the listeners' OnAfterPhysicsStep
+    int _posesHeld = 0;
+    bool _heldPosesSynced = false;
     std::vector<BodyEntry*> _hosts;       // bodies with guests
     std::vector<BodyEntry*> _staleHosts;  // hosts to rebuild before the next step or query
     std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;
     std::vector<ContactTracker::Event> _events;
     std::vector<Collider*> _overlapScratch;
+};
+
+/// Holds a world's poses for a scope (PhysicsWorld::HoldPoses).
+class PosesHeld {
+public:
+    explicit PosesHeld(PhysicsWorld& physics) : _physics(physics) { _physics.HoldPoses(); }
+    ~PosesHeld() { _physics.ReleasePoses(); }
+    PosesHeld(const PosesHeld&) = delete;
+    PosesHeld& operator=(const PosesHeld&) = delete;
+
+private:
+    PhysicsWorld& _physics;
 };
 
 }  // namespace Engine
