@@ -18,7 +18,8 @@
 namespace Bench {
 
 /// The bodies of a scene copied into a plain Bullet world: every simulated collider (solid ones of a
-/// body as one compound), masses, kinematic flags, velocities and the ragdoll joints.
+/// body as one compound, those of a riding body in its host's), masses, kinematic flags, velocities
+/// and the ragdoll joints whose bodies are both in the world.
 class BareMirror {
 public:
     static constexpr float FixedStep = 0.02f;
@@ -34,6 +35,8 @@ public:
             const Engine::ColliderShape shape = collider->Shape(Abs(node.LossyScale()));
             btTransform pose = Pose(node.Position(), node.Rotation()) * Pose(shape.Offset, {});
             Engine::Rigidbody* body = collider->AttachedRigidbody();
+            // A riding body is simulated as a part of its host: so is it here.
+            if (body && body->Host()) body = body->Host();
             if (!body) {
                 auto object = std::make_unique<btCollisionObject>();
                 object->setCollisionShape(Own(MakeShape(shape)));

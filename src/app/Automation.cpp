@@ -6,28 +6,29 @@
 
 #include "app/Session.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Links.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "hook/HookBehaviour.h"
 #include "hook/PlayerController.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
 #include "obstacles/ObstacleBase.h"
-#include "ui/GameView.h"
-#include "ui/ViewBase.h"
-#include "ui/ViewButtons.h"
-#include "ui/ViewType.h"
-#include "engine/log/Log.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/storage/KeyValueStore.h"
-#include "engine/scene/World.h"
 #include "publisher/ABTests.h"
 #include "publisher/AdManager.h"
 #include "publisher/Analytics.h"
 #include "startup/BNUtils.h"
 #include "startup/LevelIndex.h"
 #include "startup/UserDataManager.h"
+#include "ui/GameView.h"
+#include "ui/ViewBase.h"
+#include "ui/ViewButtons.h"
+#include "ui/ViewType.h"
 
 namespace App {
 
@@ -45,6 +46,19 @@ Json RoleNames(Game::Obstacles::ObstacleRoles roles) {
     return names;
 }
 
+Json Pair(float a, float b) {
+    Json pair = Json::array();
+    pair.push_back(a);
+    pair.push_back(b);
+    return pair;
+}
+
+Json Triple(float a, float b, float c) {
+    Json triple = Pair(a, b);
+    triple.push_back(c);
+    return triple;
+}
+
 }  // namespace
 
 template <class T>
@@ -60,7 +74,13 @@ template struct Automation::Remembered<Game::Managers::LevelManager>;
 template struct Automation::Remembered<Game::Hook::HookBehaviour>;
 template struct Automation::Remembered<Game::Controllers::PlayerController>;
 
-std::string Automation::State(const std::vector<std::string>* keys) const {
+std::string Automation::State(const std::vector<std::string>* keys) const { return Answer(StateDocument(keys)); }
+
+nlohmann::ordered_json Automation::StateAnswer(const std::vector<std::string>& keys) const {
+    return StateDocument(&keys);
+}
+
+nlohmann::ordered_json Automation::StateDocument(const std::vector<std::string>* keys) const {
     const auto wants = [keys](std::initializer_list<const char*> names) {
         if (!keys) return true;
         for (const char* name : names)
@@ -68,6 +88,8 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
         return false;
     };
     Engine::World& world = _session.World();
+    // Nothing moves while the state is read: its aim points' rays need one sync between them.
+    const Engine::PosesHeld posesHeld(world.GetSystem<Engine::PhysicsWorld>());
     const int levelId = Helpers::BNUtils::GetLevelId();
     Json state;
     state["ok"] = true;
@@ -138,7 +160,7 @@ std::string Automation::State(const std::vector<std::string>* keys) const {
             const bool always = std::find(std::begin(Always), std::end(Always), it.key()) != std::end(Always);
             it = (always || wants({it.key().c_str()})) ? std::next(it) : state.erase(it);
         }
-    return Answer(state);
+    return state;
 }
 
 void Automation::AddLevelState(nlohmann::ordered_json& state) const {
@@ -155,23 +177,26 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
                 const Game::Obstacles::ObstacleBase* obstacle = handle.Get();
                 if (!obstacle) continue;
                 const Engine::Vector3 p = obstacle->GetNode().Position();
-                Json entry{{"name", obstacle->GetNode().Name()},
-                           {"type", obstacle->TypeName()},
-                           {"family", Game::Obstacles::ObstacleFamilyName(obstacle->Family())},
-                           {"roles", RoleNames(obstacle->Roles())},
-                           {"alive", !obstacle->IsDead},
-                           {"must_dead", obstacle->MustDead},
-                           {"hooked", obstacle->IsHooked},
-                           {"pos", {p.x, p.y, p.z}}};
+                // Member by member: a brace list of pairs copies every value it holds once more, and a
+                // bot reads this every few frames.
+                Json entry = Json::object();
+                entry["name"] = obstacle->GetNode().Name();
+                entry["type"] = obstacle->TypeName();
+                entry["family"] = Game::Obstacles::ObstacleFamilyName(obstacle->Family());
+                entry["roles"] = RoleNames(obstacle->Roles());
+                entry["alive"] = !obstacle->IsDead;
+                entry["must_dead"] = obstacle->MustDead;
+                entry["hooked"] = obstacle->IsHooked;
+                entry["pos"] = Triple(p.x, p.y, p.z);
                 const Game::Obstacles::ObstacleStatus status = obstacle->Status();
                 if (status.Phase) entry["phase"] = status.Phase;
                 if (status.Armor >= 0) entry["armor"] = status.Armor == 1;
                 if (camera) {
                     const Engine::Vector3 screen = camera->WorldToScreenPoint(p);
                     const Engine::Vector3 aim = camera->WorldToScreenPoint(AimPoint(obstacle->GetNode()));
-                    entry["screen"] = {screen.x, screen.y};
+                    entry["screen"] = Pair(screen.x, screen.y);
                     // Where a tap hits it, and how far in front of the camera that is (negative: behind).
-                    entry["aim"] = {aim.x, aim.y};
+                    entry["aim"] = Pair(aim.x, aim.y);
                     entry["depth"] = aim.z;
                 } else {
                     entry["screen"] = nullptr;
@@ -195,16 +220,20 @@ void Automation::AddLevelState(nlohmann::ordered_json& state) const {
             shown.clear();
             Game::UI::Views::ListShownButtons(*view, shown);
             Json buttons = Json::array();
-            for (const auto& button : shown)
-                buttons.push_back(Json{{"element", button.Element}, {"role", Game::UI::ButtonRoleName(button.Role)}});
+            for (const auto& button : shown) {
+                Json& entry = buttons.emplace_back(Json::object());
+                entry["element"] = button.Element;
+                entry["role"] = Game::UI::ButtonRoleName(button.Role);
+            }
             const bool active = view->GetNode().ActiveInHierarchy();
             // The popup that shows, the last in the list when several do (the rope announcements
             // show without being open).
             if (active && view->IsPopup()) popup = Game::UI::ViewTypeName(view->ViewType);
-            views.push_back(Json{{"type", Game::UI::ViewTypeName(view->ViewType)},
-                                 {"open", view->IsOpen},
-                                 {"active", active},
-                                 {"buttons", std::move(buttons)}});
+            Json& entry = views.emplace_back(Json::object());
+            entry["type"] = Game::UI::ViewTypeName(view->ViewType);
+            entry["open"] = view->IsOpen;
+            entry["active"] = active;
+            entry["buttons"] = std::move(buttons);
         }
     }
     state["views"] = views;

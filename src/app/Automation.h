@@ -71,6 +71,9 @@ public:
 
     /// Handles one command and returns its answer (one line of JSON, no newline).
     std::string Handle(std::string_view line);
+    /// What {"cmd":"state","keys":[…]} answers, as the document itself: for a client in the same process,
+    /// which would only parse the line back.
+    nlohmann::ordered_json StateAnswer(const std::vector<std::string>& keys) const;
     bool QuitRequested() const { return _quit; }
     /// Reads commands until "quit" or the end of input; returns the process exit code.
     int Run(std::istream& in, std::ostream& out);
@@ -80,6 +83,7 @@ private:
     /// time, frame, screen_size, scene, level_id, level_index): a caller that polls often skips the
     /// parts it never reads.
     std::string State(const std::vector<std::string>* keys = nullptr) const;
+    nlohmann::ordered_json StateDocument(const std::vector<std::string>* keys) const;
     void AddLevelState(nlohmann::ordered_json& state) const;
     /// The screen in pixels: pointer commands must land on it.
     Engine::Vector2 ScreenSize() const;

@@ -57,7 +57,8 @@ void Automation::AddKeyState(Json& state, bool keys, bool chests) const {
         Json list = Json::array();
         const Engine::Camera* camera = Engine::Camera::Main();
         std::vector<Game::Obstacles::ChestModel*> found;
-        world.ActiveScene().FindComponents(found);
+        // Only the chest room has chests: elsewhere the walk over the whole scene finds nothing.
+        if (Game::Obstacles::ChestModel::InstanceCount() > 0) world.ActiveScene().FindComponents(found);
         for (const auto* chest : found) {
             const Engine::Node& node = chest->GetNode();
             const Engine::Vector3 p = node.Position();

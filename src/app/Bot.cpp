@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/Automation.h"
 
@@ -20,10 +22,14 @@ using Json = nlohmann::json;
 
 // The members of the state the bot reads; the rest is not even built. A run that is watched asks for
 // the state hash as well.
-constexpr const char* LookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hazards"]})";
-constexpr const char* WatchedLookCommand =
-    R"({"cmd":"state","keys":["user_data","waves","obstacles","level_error","views","popup","hooks","player","chests","market","boss","hazards","hash"]})";
+const std::vector<std::string> LookKeys = {"user_data", "waves",  "obstacles", "level_error", "views", "popup",
+                                           "hooks",     "player", "chests",    "market",      "boss",
+                                           "hazards"};
+const std::vector<std::string> WatchedLookKeys = [] {
+    std::vector<std::string> keys = LookKeys;
+    keys.emplace_back("hash");
+    return keys;
+}();
 constexpr const char* SuccessView = "LevelSuccess";
 constexpr const char* FailView = "LevelFail";
 // What the game says of its obstacles and controls; the bot knows no class or element by name.
@@ -576,8 +582,9 @@ Json Bot::Send(const std::string& command) {
 }
 
 Json Bot::Look() {
-    // Only what the bot reads: the log, the analytics, the sounds and the haptics are never built.
-    Json state = Json::parse(_automation.Handle(_settings.OnLook ? WatchedLookCommand : LookCommand), nullptr, false);
+    // Only what the bot reads: the log, the analytics, the sounds and the haptics are never built. The
+    // state command's answer comes as the document itself: no line is written only to be parsed back.
+    Json state = Json(_automation.StateAnswer(_settings.OnLook ? WatchedLookKeys : LookKeys));
     if (!state.is_object()) state = Json::object();
     if (_settings.OnLook) _settings.OnLook(state);
     return state;

@@ -39,7 +39,8 @@ struct BotMove {
 };
 
 /// Plays the levels first..last from the current save, each to its success screen, using nothing but
-/// automation commands (`Automation::Handle`) and the state they report. It knows obstacles and
+/// automation commands (`Automation::Handle`, the state's answer taken as a document through
+/// `Automation::StateAnswer`) and the state they report. It knows obstacles and
 /// controls only by the roles the state gives them, never by class or element name. Each decision
 /// reads the state: a hook holds something → swipe; else a living projectile → tap it; else the
 /// explosive prop with a group of enemies around it → tap it; else a throwable prop level with an

@@ -37,6 +37,10 @@ void ChestModel::Inject(Engine::Di::Container& container) {
     container.InjectAllowingMissing(*this, &ChestModel::Installer);
 }
 
+ChestModel::ChestModel() { ++_instances; }
+
+ChestModel::~ChestModel() { --_instances; }
+
 void ChestModel::Awake() {
     if (_money) _money->SetEnabled(false);
 }

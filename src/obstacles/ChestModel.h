@@ -41,6 +41,11 @@ public:
 
     bool IsOpened = false;
 
+    ChestModel();
+    ~ChestModel() override;
+    /// Chests that exist, in any scene: none, and nothing needs to look for one.
+    static int InstanceCount() { return _instances; }
+
     void Installer(Game::UI::GameView* gameView, Game::User::UserDataManager* userDataManager,
                    Game::Hook::HookBehaviour* hookBehaviour);
     void Inject(Engine::Di::Container& container) override;
@@ -63,6 +68,8 @@ private:
     /// After the coins have spun a moment: the visit ends on the last chest, else the popup opens.
     void ChestPanelStep();
     void WirePopupButtons();
+
+    static inline int _instances = 0;
 
     Engine::Weak<Game::UI::GameView> _gameView;
     Game::User::UserDataManager* _userDataManager = nullptr;

@@ -42,6 +42,8 @@ void EnemyMan::Initialize() {
     _collider = GetNode().GetComponent<Engine::Collider>();
     // The camera follows the body, which leaves the root behind once it ragdolls.
     LookAtObject = _ragdoll ? &_ragdoll->GetNode() : &GetNode();
+    // Standing, he is hit through his bones' shapes on his own body; they become bodies once he is caught.
+    if (_ragdoll) _ragdoll->SetHitVolume(true);
     if (!_mainRigidbody) _mainRigidbody = MainBodyRelay();
     if (_mainRigidbody) {
         if (_mainBodySubscription) _mainRigidbody->OnCollisionEnterEvent.Unsubscribe(_mainBodySubscription);
@@ -85,6 +87,7 @@ void EnemyMan::WaveStart() {
 }
 
 void EnemyMan::Hooked(Game::Hook::Hook* hook) {
+    JoinBonesToWorld();
     StopWalking();
     ObstacleBase::Hooked(hook);
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Hooked);
@@ -95,6 +98,7 @@ void EnemyMan::Hooked(Game::Hook::Hook* hook) {
 
 void EnemyMan::ConnectToHook(Engine::Node* originObject) {
     ObstacleBase::ConnectToHook(originObject);
+    JoinBonesToWorld();
     StopWalking();
     if (!originObject) return;
     Engine::Node& node = GetNode();
@@ -133,6 +137,8 @@ void EnemyMan::Throw(Engine::Vector3 force) {
 
 void EnemyMan::Dead() {
     if (IsDead) return;
+    // The bones first: his body is then rebuilt once, without them.
+    JoinBonesToWorld();
     if (_collider) _collider->SetEnabled(false);
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Character);
     StopWalking();
@@ -150,6 +156,7 @@ void EnemyMan::Dead() {
 
 void EnemyMan::ExplosionDead(Engine::Vector3 direction) {
     if (IsDead) return;
+    JoinBonesToWorld();
     StopWalking();
     _connectAnimation.Kill();
     EnemyBase::Dead();
@@ -203,6 +210,11 @@ Helpers::Collision::CollisionHelper* EnemyMan::MainBodyRelay() {
     if (!bone) return nullptr;
     auto* relay = bone->GetComponent<Helpers::Collision::CollisionHelper>();
     return relay ? relay : bone->AddComponent<Helpers::Collision::CollisionHelper>();
+}
+
+void EnemyMan::JoinBonesToWorld() const {
+    // On the rope the limbs flail: as bodies of their own they carry that swing into the throw.
+    if (_ragdoll) _ragdoll->SetHitVolume(false);
 }
 
 void EnemyMan::KeepBonesOffOwnBody() const { Game::Obstacles::RagdollBody::KeepBonesOff(_ragdoll, GetNode()); }

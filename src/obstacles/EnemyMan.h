@@ -61,7 +61,7 @@ public:
     Engine::Rigidbody* EnemyRb = nullptr;
 
     /// EnemyBase's, then the blink meshes, the own collider, the camera target (the ragdoll), the
-    /// main bone's contacts, and Damage scaled by DamageGrowthPerLevel^(levelId - 1), once. A rig whose
+    /// standing hit volume (the bones' shapes on the root body until he is hooked), the main bone's contacts, and Damage scaled by DamageGrowthPerLevel^(levelId - 1), once. A rig whose
     /// main bone carries no relay yet (the shared rig asset has none) gets one on MainBonePath.
     void Initialize() override;
     /// EnemyBase's (activation and the fire warning), then the entry walk when StartPath is set.
@@ -109,6 +109,8 @@ private:
     void DropIntoLevel(Engine::Node& node) const;
     /// The relay on the rig's main bone, added there when the data names none.
     Helpers::Collision::CollisionHelper* MainBodyRelay();
+    /// The bones out of the standing hit volume, bodies in the world for good (hooked or pulled along).
+    void JoinBonesToWorld() const;
     /// Once the root body is dynamic its capsule encloses the bones: they must not push it (nor it
     /// them), or a thrown rifleman would be struck dead by its own limbs.
     void KeepBonesOffOwnBody() const;

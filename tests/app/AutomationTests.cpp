@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/AutomatedSession.h"
 #include "support/ShippedSession.h"
@@ -248,6 +250,18 @@ TEST_F(AutomationOnFirstLevel, ATapOnTheMenuStartsTheFirstWave) {
     EXPECT_FALSE(session->World().ActiveScene().Find("Canvas/LevelError/Panel")->ActiveSelf());
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Main","element":"_noSuchButton"})")["ok"], false);
     EXPECT_EQ(Send(R"({"cmd":"click","view":"Shop","element":"_x"})")["ok"], false);
+}
+
+TEST_F(AutomationOnFirstLevel, TheStateDocumentIsWhatTheStateLineSays) {
+    Send(R"({"cmd":"step","frames":90})");
+    Send(R"({"cmd":"click","view":"Main","element":"_tapToStartButton"})");
+    Send(R"({"cmd":"wait","seconds":1.5})");
+    const std::vector<std::string> keys = {"user_data", "waves",  "obstacles", "views", "popup", "hooks",
+                                           "player",    "chests", "market",    "boss",  "hash"};
+    const nlohmann::json line = Send(nlohmann::json{{"cmd", "state"}, {"keys", keys}}.dump());
+    const nlohmann::json document = nlohmann::json(automation->StateAnswer(keys));
+    ASSERT_FALSE(line["obstacles"].empty());
+    EXPECT_EQ(document, line) << "the same members and values, numbers to the last bit";
 }
 
 TEST_F(AutomationOnFirstLevel, TheAimPointIsAPartOfTheObstacleThatATapReaches) {

@@ -51,6 +51,11 @@ public:
     float MuscleStrength() const { return _rig.MuscleStrength(); }
     void SetMuscleStrength(float strength) { _rig.SetMuscleStrength(strength); }
 
+    /// See RagdollRig::SetHitVolume: while Animated the bones ride on the character root's body.
+    void SetHitVolume(bool on) { _rig.SetHitVolume(on); }
+    bool HitVolume() const { return _rig.HitVolume(); }
+    bool BonesRide() const { return _rig.BonesRide(); }
+
     /// The bones found at Start, parents first; none before. Indices run from 0 to BoneCount() - 1; a bone
     /// destroyed since reads as nullptr.
     int BoneCount() const { return _rig.BoneCount(); }

@@ -116,10 +116,13 @@ void RagdollRig::SetDrive(RagdollDrive drive) {
     _drive = drive;
     // Without bones there is nothing to drive: the character's body and animator stay the game's.
     if (_bones.empty()) return;
+    // Every other drive moves or holds the bones themselves: they are bodies of their own again first.
+    if (old == RagdollDrive::Animated) LeaveRoot();
     if (IsDynamic(drive) && !IsDynamic(old)) MakeDynamic();
     if (!IsDynamic(drive) && IsDynamic(old)) MakeKinematic();
     if (drive == RagdollDrive::Limp) {
         _settledSeconds = _limpSeconds = 0;
+        _rootRests = false;
         TakeRootBody();
         if (Rigidbody* pelvis = RootBone()) _rootOffset = _root->Position() - pelvis->GetNode().Position();
         _groundHits.reserve(GroundHitCapacity);
@@ -127,6 +130,34 @@ void RagdollRig::SetDrive(RagdollDrive drive) {
     if (drive == RagdollDrive::Animated) GiveBackRootBody();
     if (drive == RagdollDrive::Held || drive == RagdollDrive::Limp) PauseAnimator(true);
     if (drive == RagdollDrive::Animated || drive == RagdollDrive::Muscled) PauseAnimator(false);
+    if (drive == RagdollDrive::Animated) RideOnRoot();
+}
+
+void RagdollRig::SetHitVolume(bool on) {
+    if (_hitVolume == on) return;
+    _hitVolume = on;
+    if (!_rig) return;
+    if (on) RideOnRoot();
+    else LeaveRoot();
+}
+
+bool RagdollRig::BonesRide() const {
+    const Rigidbody* pelvis = RootBone();
+    return pelvis && pelvis->Host();
+}
+
+void RagdollRig::RideOnRoot() {
+    if (!_hitVolume || _drive != RagdollDrive::Animated || _bones.empty()) return;
+    Rigidbody* host = _root->GetComponent<Rigidbody>();
+    if (!host || !host->IsSimulated() || !host->IsKinematic()) return;
+    for (const BoneState& bone : _bones)
+        if (Rigidbody* body = bone.Body.Get(); body && body != host && body->IsSimulated() && body->IsKinematic())
+            body->SetHost(host);
+}
+
+void RagdollRig::LeaveRoot() {
+    for (const BoneState& bone : _bones)
+        if (Rigidbody* body = bone.Body.Get(); body && body->Host()) body->SetHost(nullptr);
 }
 
 Vector3 RagdollRig::RootUnder(const Vector3& pelvisAt) {
@@ -263,6 +294,8 @@ void RagdollRig::SleepWhenSettled(float fixedSeconds) {
 }
 
 void RagdollRig::OnBeforePhysicsStep(float fixedSeconds) {
+    // Bones that joined the world again on their own (a character made active again) ride once more.
+    if (_hitVolume && _drive == RagdollDrive::Animated && !BonesRide()) RideOnRoot();
     if (_drive != RagdollDrive::Muscled) return;
     for (const BoneState& bone : _bones) {
         Rigidbody* body = bone.Body.Get();
@@ -288,6 +321,11 @@ void RagdollRig::OnAfterPhysicsStep(float fixedSeconds) {
     SleepWhenSettled(fixedSeconds);
     const Rigidbody* pelvis = RootBone();
     if (!pelvis) return;
+    // Once the root has found its place under a sleeping body, it stays there until the body wakes: the
+    // ground look is most of what a crowd of bodies lying in the street costs.
+    const bool asleep = pelvis->IsSleeping();
+    if (asleep && _rootRests) return;
+    _rootRests = asleep;
     const Vector3 target = RootUnder(pelvis->GetNode().Position());
     if (target == _root->Position()) return;
     _root->SetPosition(target);

@@ -82,6 +82,17 @@ public:
     /// Switches at once; see the type comment for what never changes with it.
     void SetDrive(RagdollDrive drive);
 
+    /// While Animated, the bones ride on the character root's body (Rigidbody::SetHost): their own
+    /// shapes, posed as the animator poses them, as parts of one kinematic hit volume instead of a body
+    /// per bone in the world. A hit on a limb is still that bone's. Any other drive, or switching this
+    /// off, brings them back into the world first, where they are and moving as the body moved. Without
+    /// a kinematic body on the character root the bones stay in the world. Off unless set; may be set
+    /// before Build.
+    void SetHitVolume(bool on);
+    bool HitVolume() const { return _hitVolume; }
+    /// Whether the bones ride on the character root's body now.
+    bool BonesRide() const;
+
     /// 0..1: the share of the gap to the animated pose's velocity that Muscled closes each step. At 0
     /// nothing holds the bones: they hang loose under gravity while the character root stays the game's.
     float MuscleStrength() const { return _muscleStrength; }
@@ -130,6 +141,10 @@ private:
     void MatchNodesToBodies();
     /// Limp only: counts the time the bones have been at rest and puts them to sleep.
     void SleepWhenSettled(float fixedSeconds);
+    /// The hit volume: the bones onto the character root's body (when the drive and the root allow),
+    /// and back into the world.
+    void RideOnRoot();
+    void LeaveRoot();
 
     Node* _rig = nullptr;
     Node* _root = nullptr;  // the character root
@@ -139,7 +154,9 @@ private:
     int _rootBone = -1;
     RagdollDrive _drive = RagdollDrive::Off;
     float _muscleStrength = 0.5f;
+    bool _hitVolume = false;
     float _settledSeconds = 0;
+    bool _rootRests = false;  // Limp: the root has followed the body into its sleep
     float _limpSeconds = 0;
     /// Limp only: where the character root belongs under a pelvis at `pelvisAt`.
     Vector3 RootUnder(const Vector3& pelvisAt);

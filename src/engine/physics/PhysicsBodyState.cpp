@@ -6,7 +6,9 @@ namespace Engine {
 using namespace PhysicsInternal;
 
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& rigidbody) const {
-    return rigidbody._entry ? FromBullet(rigidbody._entry->Body->getLinearVelocity()) : Vector3::Zero();
+    const BodyEntry* body = rigidbody._entry;
+    if (!body) return Vector3::Zero();
+    return body->Host ? RiddenVelocity(*body) : FromBullet(body->Body->getLinearVelocity());
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rigidbody, const Vector3& velocity) {
@@ -17,7 +19,9 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rigidbody, const Vector3& velocity
 }
 
 Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rigidbody) const {
-    return rigidbody._entry ? FromBullet(rigidbody._entry->Body->getAngularVelocity()) : Vector3::Zero();
+    const BodyEntry* body = rigidbody._entry;
+    if (!body) return Vector3::Zero();
+    return FromBullet((body->Host ? body->Host : body)->Body->getAngularVelocity());
 }
 
 void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rigidbody, const Vector3& angularVelocity) {
@@ -29,18 +33,21 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rigidbody, const Vector3& a
 
 Vector3 PhysicsWorld::BodyPosition(const Rigidbody& rigidbody) const {
     const BodyEntry* body = rigidbody._entry;
-    if (!body) return rigidbody.GetNode().Position();
+    // A riding body is where its node is.
+    if (!body || body->Host) return rigidbody.GetNode().Position();
     const btTransform& pose = body->Body->getWorldTransform();
     return FromBullet(pose.getOrigin()) - FromBullet(pose.getRotation()) * body->CenterOffset;
 }
 
 Quaternion PhysicsWorld::BodyRotation(const Rigidbody& rigidbody) const {
     const BodyEntry* body = rigidbody._entry;
-    return body ? FromBullet(body->Body->getWorldTransform().getRotation()) : rigidbody.GetNode().Rotation();
+    return body && !body->Host ? FromBullet(body->Body->getWorldTransform().getRotation())
+                               : rigidbody.GetNode().Rotation();
 }
 
 Vector3 PhysicsWorld::BodyCenterOfMass(const Rigidbody& rigidbody) const {
     const BodyEntry* body = rigidbody._entry;
+    if (body && body->Host) return FromBullet(BodyTransformOf(*body).getOrigin());
     return body ? FromBullet(body->Body->getWorldTransform().getOrigin()) : rigidbody.GetNode().Position();
 }
 

@@ -9,7 +9,9 @@ using namespace PhysicsInternal;
 
 void PhysicsWorld::CollectContacts() {
     auto velocityOf = [](const ColliderEntry& entry) {
-        return entry.Carrier ? entry.Carrier->PreStepVelocity : Vector3::Zero();
+        // A riding body moves with its host.
+        const BodyEntry* body = entry.Carrier && entry.Carrier->Host ? entry.Carrier->Host : entry.Carrier;
+        return body ? body->PreStepVelocity : Vector3::Zero();
     };
     btDispatcher& dispatcher = _native->Dispatcher;
     for (int i = 0, count = dispatcher.getNumManifolds(); i < count; ++i) {

@@ -89,6 +89,8 @@ void PhysicsWorld::TryLink(JointEntry& joint) {
     for (int axis = 0; axis < 3; ++axis) joint.Constraint->setParam(BT_CONSTRAINT_ERP, AnchorErp, axis);
     joint.Constraint->setOverrideNumSolverIterations(JointIterations);
     joint.Constraint->setEnabled(HasWork(joint));
+    // A riding body's joints wait until it is back (Unpark adds them).
+    if (joint.Body->Host || joint.Connected->Host) return;
     // Passing true keeps the two joined bodies from colliding with each other.
     _native->Dynamics.addConstraint(joint.Constraint.get(), true);
     joint.InSimulation = true;

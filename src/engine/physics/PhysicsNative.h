@@ -81,11 +81,37 @@ struct BodyEntry {
     Vector3 PreStepVelocity;
     bool WasAwake = true;
     bool InSimulation = false;
-};
 
+    /// Riding (see Rigidbody::SetHost): out of the simulation, its solid colliders carried by Host.
+    BodyEntry* Host = nullptr;
+    /// The bodies riding on this one, in the order they came.
+    std::vector<BodyEntry*> Guests;
+    /// The compound's children in order: Colliders, then every guest's Colliders.
+    std::vector<ColliderEntry*> Parts;
+    /// This body's own copies of its guests' shapes (a guest remakes its own at will), and how far each
+    /// reaches from its centre.
+    std::vector<std::unique_ptr<btCollisionShape>> GuestShapes;
+    std::vector<btScalar> GuestReach;
+    /// The bounds of its own colliders within the compound.
+    btVector3 OwnLow, OwnHigh;
+    /// The node's matrix when the guests' parts were last placed.
+    Matrix4x4 PartsPlacedAt;
+    /// Guests came or went since the compound was built.
+    bool PartsStale = false;
+};
 
 /// A CharacterJoint in the simulation. Its constraint exists while both bodies do ("linked"); the rest
 /// relation of the two nodes is read when it links, so later rebuilds of either body keep the same limits.
+/// A host's compound, whose bounds PlaceGuestParts keeps: a box round the spheres that hold the moving
+/// parts costs a fraction of Bullet's exact bounds of every child.
+struct HostShape final : btCompoundShape {
+    explicit HostShape(int capacity) : btCompoundShape(false, capacity) {}
+    void SetLocalAabb(const btVector3& low, const btVector3& high) {
+        m_localAabbMin = low;
+        m_localAabbMax = high;
+    }
+};
+
 struct JointEntry {
     CharacterJoint* Owner = nullptr;
     /// Bullet's body A: the joint node's own body. B: the connected body.
@@ -111,9 +137,9 @@ inline ColliderEntry* ColliderOf(const btCollisionObject* object, int child) {
     if (!info) return nullptr;
     if (info->AsCollider) return info->AsCollider;
     const BodyEntry& body = *info->AsBody;
-    if (body.Colliders.empty()) return nullptr;
-    if (!body.Compound) return body.Colliders[0];
-    return child >= 0 && child < static_cast<int>(body.Colliders.size()) ? body.Colliders[child] : nullptr;
+    if (body.Parts.empty()) return nullptr;
+    if (!body.Compound) return body.Parts[0];
+    return child >= 0 && child < static_cast<int>(body.Parts.size()) ? body.Parts[child] : nullptr;
 }
 
 inline Rigidbody* RigidbodyOf(const ColliderEntry& entry) { return entry.Carrier ? entry.Carrier->Owner : nullptr; }
@@ -136,6 +162,9 @@ std::unique_ptr<Entry> TakeOut(std::vector<std::unique_ptr<Entry>>& owners, cons
     owners.erase(found);
     return taken;
 }
+
+/// Where a collider sits within `body`'s compound: its node's pose now, from the body's centre of mass.
+btTransform PartTransformOf(const BodyEntry& body, const ColliderEntry& part);
 
 void Teleport(BodyEntry& body, const btTransform& pose, btBroadphaseInterface& broadphase, btDispatcher& dispatcher);
 

@@ -243,6 +243,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
         }
     }
     BuildBody(*body);
+    // Joining is no move either: a kinematic body starts from where it appears.
+    body->Body->setInterpolationWorldTransform(body->Body->getWorldTransform());
     _pullOrderStale = true;
     LinkWaitingJoints();
 }
@@ -250,6 +252,14 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     BodyEntry* body = rigidbody._entry;
     if (!body) return;
+    if (BodyEntry* host = body->Host) {
+        body->Host = nullptr;
+        host->Guests.erase(std::find(host->Guests.begin(), host->Guests.end(), body));
+        MarkStale(*host);
+    }
+    ReleaseGuests(*body);
+    _hosts.erase(std::remove(_hosts.begin(), _hosts.end(), body), _hosts.end());
+    _staleHosts.erase(std::remove(_staleHosts.begin(), _staleHosts.end(), body), _staleHosts.end());
     UnlinkJointsOf(*body);
     RemoveFromSimulation(*body);
     rigidbody._entry = nullptr;
@@ -276,6 +286,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
 void PhysicsWorld::RebuildBody(Rigidbody& rigidbody) {
     BodyEntry* body = rigidbody._entry;
     if (!body) return;
+    // Only kinematic bodies ride or carry: turning dynamic ends both.
+    if (!rigidbody.IsKinematic()) {
+        Unpark(*body);
+        ReleaseGuests(*body);
+    }
     BuildBody(*body);
     // A body that changes kind starts at rest.
     body->Body->setLinearVelocity(btVector3(0, 0, 0));
@@ -296,7 +311,7 @@ void PhysicsWorld::RefreshCarriedTriggers(BodyEntry& body) {
 
 // --- building ----------------------------------------------------------------------------------------
 
-void PhysicsWorld::BuildBody(BodyEntry& body) {
+void PhysicsWorld::BuildBody(BodyEntry& body, bool remakeShapes) {
     RemoveFromSimulation(body);
     btRigidBody& native = *body.Body;
     native.setCollisionShape(&body.Empty);
@@ -310,33 +325,62 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     float volume = 0;
     for (ColliderEntry* entry : body.Colliders) {
         const Node& colliderNode = entry->Owner->GetNode();
-        entry->SyncedScale = Abs(colliderNode.LossyScale());
-        const ColliderShape shape = entry->Owner->Shape(entry->SyncedScale);
-        entry->Shape = MakeShape(shape, entry->Volume);
-        entry->Offset = shape.Offset;
+        if (remakeShapes || !entry->Shape) {
+            entry->SyncedScale = Abs(colliderNode.LossyScale());
+            const ColliderShape shape = entry->Owner->Shape(entry->SyncedScale);
+            entry->Shape = MakeShape(shape, entry->Volume);
+            entry->Offset = shape.Offset;
+        }
         const Quaternion rotation = colliderNode.Rotation();
         entry->Info.Layer = LayerIndex(colliderNode.Layer());
-        const Vector3 local = toBody * (colliderNode.Position() + rotation * shape.Offset - bodyPosition);
+        const Vector3 local = toBody * (colliderNode.Position() + rotation * entry->Offset - bodyPosition);
         weighted += local * entry->Volume;
         volume += entry->Volume;
     }
 
     btCollisionShape* shape = &body.Empty;
+    const Vector3 oldCenter = body.CenterOffset;
     body.CenterOffset = Vector3::Zero();
-    if (body.Colliders.size() == 1 &&
+    size_t partCount = body.Colliders.size();
+    for (const BodyEntry* guest : body.Guests) partCount += guest->Colliders.size();
+    // Sized once: a crowd's bodies are built as its wave starts.
+    body.Parts.reserve(partCount);
+    body.Parts = body.Colliders;
+    body.GuestShapes.clear();
+    body.GuestShapes.reserve(partCount - body.Colliders.size());
+    body.GuestReach.clear();
+    body.GuestReach.reserve(partCount - body.Colliders.size());
+    const bool carries = !body.Guests.empty();
+    if (body.Colliders.size() == 1 && !carries &&
         Quaternion::Approximately(toBody * body.Colliders[0]->Owner->GetNode().Rotation(), Quaternion::Identity())) {
         shape = body.Colliders[0]->Shape.get();
         body.CenterOffset = volume > 0 ? weighted / volume : Vector3::Zero();
-    } else if (!body.Colliders.empty()) {
+    } else if (!body.Colliders.empty() || carries) {
         body.CenterOffset = volume > 0 ? weighted / volume : Vector3::Zero();
-        body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.Colliders.size()));
-        for (ColliderEntry* entry : body.Colliders) {
-            const Node& colliderNode = entry->Owner->GetNode();
-            const Quaternion rotation = colliderNode.Rotation();
-            const Vector3 local = toBody * (colliderNode.Position() + rotation * entry->Offset - bodyPosition);
-            body.Compound->addChildShape(btTransform(ToBullet(toBody * rotation), ToBullet(local - body.CenterOffset)),
-                                         entry->Shape.get());
+        // A host's parts move within it at every step: without the tree of children they are set in
+        // place (see PlaceGuestParts); its few children are tested one by one.
+        if (carries) body.Compound = std::make_unique<HostShape>(static_cast<int>(partCount));
+        else body.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(partCount));
+        for (ColliderEntry* entry : body.Colliders)
+            body.Compound->addChildShape(PartTransformOf(body, *entry), entry->Shape.get());
+        body.Compound->getAabb(btTransform::getIdentity(), body.OwnLow, body.OwnHigh);
+        if (body.Colliders.empty()) {
+            body.OwnLow = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            body.OwnHigh = -body.OwnLow;
         }
+        for (BodyEntry* guest : body.Guests)
+            for (ColliderEntry* entry : guest->Colliders) {
+                float partVolume = 0;
+                std::unique_ptr<btCollisionShape>& copy =
+                    body.GuestShapes.emplace_back(MakeShape(entry->Owner->Shape(entry->SyncedScale), partVolume));
+                btVector3 centre;
+                btScalar reach = 0;
+                copy->getBoundingSphere(centre, reach);
+                body.GuestReach.push_back(reach + centre.length());
+                entry->SyncedMatrix = entry->Owner->GetNode().LocalToWorldMatrix();
+                body.Compound->addChildShape(PartTransformOf(body, *entry), copy.get());
+                body.Parts.push_back(entry);
+            }
         shape = body.Compound.get();
     }
     native.setCollisionShape(shape);
@@ -345,9 +389,22 @@ void PhysicsWorld::BuildBody(BodyEntry& body) {
     body.SyncedScale = Abs(node.LossyScale());
     body.SyncedMatrix = node.LocalToWorldMatrix();
     native.setCenterOfMassTransform(BodyTransformOf(body));
+    if (body.Owner->IsKinematic()) {
+        // Bullet works out a kinematic body's velocity from the pose it had at the last step: a centre of
+        // mass moved by a rebuild is no motion (it read as a jump of the offset's length in one step).
+        btTransform previous = native.getInterpolationWorldTransform();
+        previous.setOrigin(previous.getOrigin() + previous.getBasis() * ToBullet(body.CenterOffset - oldCenter));
+        native.setInterpolationWorldTransform(previous);
+    }
     ApplyBodyProperties(body);
     AddToSimulation(body);
     RefreshJointsOf(body);
+    // A host carries copies of its guests' shapes: a guest's change reaches them through a rebuild.
+    if (body.Host) MarkStale(*body.Host);
+    body.PartsStale = false;
+    body.PartsPlacedAt = body.SyncedMatrix;
+    _hosts.erase(std::remove(_hosts.begin(), _hosts.end(), &body), _hosts.end());
+    if (carries) _hosts.push_back(&body);
 }
 
 void PhysicsWorld::ApplyBodyProperties(BodyEntry& body) {
@@ -430,7 +487,8 @@ void PhysicsWorld::BuildOwnObject(ColliderEntry& entry) {
 }
 
 void PhysicsWorld::AddToSimulation(BodyEntry& body) {
-    if (body.InSimulation) return;
+    // A riding body is simulated as a part of its host.
+    if (body.InSimulation || body.Host) return;
     const int layer = body.Info.Layer;
     _native->Dynamics.addRigidBody(body.Body.get(), static_cast<int>(1u << layer),
                                    static_cast<int>(_layers.CollisionMask(layer)));
@@ -469,6 +527,11 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     }
     PushNodes(true);
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnBeforePhysicsStep(fixedSeconds);
+    // Listeners may have sent bodies riding or brought them back (a ragdoll's bones).
+    if (!_staleHosts.empty()) {
+        FlushStaleHosts();
+        PlaceGuestParts();
+    }
     // A joint between two bodies that animation or game code moves holds nothing; the solver would still
     // build its rows every step (a standing crowd's ragdoll joints are most of them).
     for (const auto& joint : _joints)
@@ -482,12 +545,22 @@ void PhysicsWorld::OnFixedStep(float fixedSeconds) {
     for (const auto& body : _bodies)
         if (body->Info.Motion == Mobility::Kinematic) body->PreStepVelocity = FromBullet(body->Body->getLinearVelocity());
     PullNodes();
+    _afterStep = true;
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i]->OnAfterPhysicsStep(fixedSeconds);
+    _afterStep = false;
     CollectContacts();
     DispatchEvents();
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Right after a step every node is where the step left it, but for what the listeners themselves
+    // move (a limp body's root, which its own ground look skips): a full sync per look was most of what a
+    // street of falling bodies cost.
+    if (_afterStep) return;
+    if (_posesHeld > 0) {
+        if (_heldPosesSynced) return;
+        _heldPosesSynced = true;
+    }
     // A query from inside the step (a step listener's) must see the bounds the step has not refreshed yet.
     if (_boundsPending) {
         _native->Dynamics.updateAabbs();
@@ -513,9 +586,12 @@ void PhysicsWorld::PushNodes(bool beforeStep) {
         entry.Info.Layer = layer;
         AddToSimulation(entry);
     };
+    FlushStaleHosts();
     for (const auto& body : _bodies) {
         const Node& node = body->Owner->GetNode();
         followLayer(*body, node);
+        // A riding body's node is followed by its part of the host (PlaceGuestParts).
+        if (body->Host) continue;
         const Matrix4x4& matrix = node.LocalToWorldMatrix();
         if (matrix == body->SyncedMatrix) continue;
         if (Abs(node.LossyScale()) != body->SyncedScale) {
@@ -544,6 +620,9 @@ void PhysicsWorld::PushNodes(bool beforeStep) {
         if (entry->InSimulation) refreshBounds(entry->Object.get());
         entry->SyncedMatrix = matrix;
     }
+    // Queries between steps see riding parts where the last step had them: none of the game's asks for
+    // the layers limbs are on, and placing them costs most of a sync.
+    if (beforeStep) PlaceGuestParts();
 }
 
 void PhysicsWorld::PullNodes() {

@@ -83,15 +83,25 @@ public:
     /// Pushes node changes (step 1 above) into the simulation now.
     void SyncTransforms();
 
+    /// While held, only the first query syncs nodes: for a caller that asks many questions of a world in
+    /// which nothing moves meanwhile (a state report aiming at every obstacle). Holds nest; see PosesHeld.
+    void HoldPoses() { ++_posesHeld; }
+    void ReleasePoses() {
+        if (_posesHeld > 0 && --_posesHeld == 0) _heldPosesSynced = false;
+    }
+
     /// Bodies and static (or trigger) collision objects in the simulation.
     int BodyCount() const { return static_cast<int>(_bodies.size()); }
     int StaticObjectCount() const { return static_cast<int>(_followers.size()); }
     /// Joints whose two bodies are both in the simulation, so that the joint holds them.
     int LinkedJointCount() const;
+    /// Bodies taking part in the steps: the registered ones less those riding on a host.
+    int SimulatedBodyCount() const;
 
     /// Listeners run inside every fixed step (1 and 3 above), in the order they were added. A listener
     /// removes itself before it dies and never adds or removes listeners from inside the calls. Adding
-    /// one twice is ignored.
+    /// one twice is ignored. Queries from OnAfterPhysicsStep see the poses the step left: what the
+    /// listeners move there reaches the simulation at the next step.
     void AddStepListener(PhysicsStepListener& listener);
     void RemoveStepListener(PhysicsStepListener& listener);
 
@@ -135,6 +145,20 @@ private:
     /// Pairs are filtered when they form: a changed character root means joining the simulation again.
     void RefilterBody(Rigidbody& rigidbody);
 
+    // --- riding bodies (PhysicsGuests.cpp; see Rigidbody::SetHost) ----------------------------------------
+    void SetBodyHost(Rigidbody& guest, Rigidbody* host);
+    Rigidbody* BodyHost(const Rigidbody& rigidbody) const;
+    /// The guest back in the simulation where its node is, moving as its host's body moved.
+    void Unpark(BodyEntry& guest);
+    void ReleaseGuests(BodyEntry& host);
+    /// Rebuilds the hosts whose guests came or went: before a step and before a query.
+    void FlushStaleHosts();
+    void MarkStale(BodyEntry& host);
+    /// Before a step: moves the guests' parts of every host where their nodes are now.
+    void PlaceGuestParts();
+    /// The velocity of the host's body at the guest's centre of mass.
+    Vector3 RiddenVelocity(const BodyEntry& guest) const;
+
     // --- joints (PhysicsJoints.cpp) -----------------------------------------------------------------------
     void AddJoint(CharacterJoint& joint);
     void RemoveJoint(CharacterJoint& joint);
@@ -154,7 +178,8 @@ private:
     Rigidbody* FindOwner(const Collider& collider) const;
     void Attach(ColliderEntry& entry, BodyEntry* body);
     void Detach(ColliderEntry& entry);
-    void BuildBody(BodyEntry& body);
+    /// `remakeShapes` false keeps the colliders' shapes as they are: only guests came or went.
+    void BuildBody(BodyEntry& body, bool remakeShapes = true);
     void BuildOwnObject(ColliderEntry& entry);
     void AddToSimulation(BodyEntry& body);
     void RemoveFromSimulation(BodyEntry& body);
@@ -186,10 +211,27 @@ private:
     std::vector<BodyEntry*> _pullOrder;                // _bodies by node depth, shallowest first
     bool _pullOrderStale = false;
     bool _boundsPending = false;  // PushNodes left awake objects' bounds to the coming step
+    bool _afterStep = false;      // in the listeners' OnAfterPhysicsStep
+    int _posesHeld = 0;
+    bool _heldPosesSynced = false;
+    std::vector<BodyEntry*> _hosts;       // bodies with guests
+    std::vector<BodyEntry*> _staleHosts;  // hosts to rebuild before the next step or query
     std::vector<PhysicsStepListener*> _listeners;
     ContactTracker _tracker;
     std::vector<ContactTracker::Event> _events;
     std::vector<Collider*> _overlapScratch;
+};
+
+/// Holds a world's poses for a scope (PhysicsWorld::HoldPoses).
+class PosesHeld {
+public:
+    explicit PosesHeld(PhysicsWorld& physics) : _physics(physics) { _physics.HoldPoses(); }
+    ~PosesHeld() { _physics.ReleasePoses(); }
+    PosesHeld(const PosesHeld&) = delete;
+    PosesHeld& operator=(const PosesHeld&) = delete;
+
+private:
+    PhysicsWorld& _physics;
 };
 
 }  // namespace Engine

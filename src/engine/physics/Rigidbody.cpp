@@ -57,6 +57,12 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (_physics) _physics->RebuildBody(*this);
 }
 
+void Rigidbody::SetHost(Rigidbody* host) {
+    if (_physics) _physics->SetBodyHost(*this, host);
+}
+
+Rigidbody* Rigidbody::Host() const { return _physics ? _physics->BodyHost(*this) : nullptr; }
+
 void Rigidbody::SetIgnoreCollisionsWithin(Node* character) {
     if (_ignoreWithin.Get() == character) return;
     _ignoreWithin = Weak<Node>(character);

@@ -113,6 +113,19 @@ public:
     void SetIgnoreCollisionsWithin(Node* character);
     Node* IgnoreCollisionsWithin() const { return _ignoreWithin.Get(); }
 
+    /// Rides on `host` (nullptr: on nothing). A riding body leaves the simulation and its solid colliders
+    /// become parts of the host's body, placed where their nodes are before every step: one body in the
+    /// world instead of many, for the bones of a character its animation poses. Contacts and query hits on
+    /// those colliders are still this body's (reported to the collider's node and this body's node, with
+    /// this body as the attached one); the host's layer decides what they meet. Only a kinematic body
+    /// without guests rides, and only on a kinematic body that rides on nothing; anything else is logged
+    /// and refused. The ride ends, the body back in the simulation where its node is, when this body or
+    /// the host turns dynamic or leaves the simulation. Meanwhile Position and Rotation are the node's and
+    /// Velocity is the host's at this body's centre of mass.
+    void SetHost(Rigidbody* host);
+    /// The body it rides on, or nullptr.
+    Rigidbody* Host() const;
+
     /// "mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints" (the flag bits).
     void VisitFields(FieldVisitor& visitor) override;
 

@@ -307,6 +307,79 @@ TEST_F(ActiveRagdollTest, NestedAsAModelTheCharacterAboveFollowsTheBody) {
     EXPECT_TRUE(Engine::Log::RecentDiagnostics(Engine::Log::RingCapacity).empty());
 }
 
+TEST_F(ActiveRagdollTest, StandingHitVolumeCarriesTheBonesUntilTheBodyGoesLimp) {
+    using nlohmann::json;
+    // As an enemy nests the rig: a character root with its own kinematic body and capsule.
+    const json enemy = {
+        {"name", "Enemy"},
+        {"transform", {{"p", {0, 0, 5}}}},
+        {"components",
+         json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                      {{"type", "CapsuleCollider"}, {"radius", 0.3f}, {"height", 1.8f}, {"center", {0, 0.9f, 0}}}})},
+        {"children", json::array({{{"prefab", "characters/RagdollMan"}, {"name", "Model"}}})}};
+    Node* character = scene.Build(enemy);
+    ASSERT_NE(character, nullptr);
+    auto* ragdoll = character->Find("Model")->GetComponent<ActiveRagdoll>();
+    auto& physics = scene.world.GetSystem<Engine::PhysicsWorld>();
+    const int simulated = physics.SimulatedBodyCount();
+    const std::vector<Vector3> bind = BindOf(*ragdoll);
+    ragdoll->SetHitVolume(true);
+    scene.Step(1);
+    ASSERT_TRUE(ragdoll->BonesRide());
+    EXPECT_EQ(physics.SimulatedBodyCount(), simulated - BoneCount) << "the character is one body in the world";
+
+    // Each limb is met where the animation holds it, as that bone's own collider.
+    Rigidbody* forearm = character->Find("Model/Skins/Pelvis/Chest/UpperArmL/LowerArmL")->GetComponent<Rigidbody>();
+    Rigidbody* head = character->Find("Model/Skins/Pelvis/Chest/Head")->GetComponent<Rigidbody>();
+    std::vector<Engine::Collider*> met;
+    for (int frame = 0; frame < 60; frame += 20) {
+        scene.Step(20);
+        for (Rigidbody* bone : {forearm, head}) {
+            physics.OverlapSphere(bone->WorldCenterOfMass(), 0.02f, met, Engine::Physics::AllLayers,
+                                  Engine::QueryTriggers::Ignore);
+            const Engine::Collider* own = bone->GetNode().GetComponent<Engine::Collider>();
+            EXPECT_NE(std::find(met.begin(), met.end(), own), met.end())
+                << bone->GetNode().Name() << " at frame " << frame;
+            EXPECT_EQ(own->AttachedRigidbody(), bone);
+        }
+    }
+
+    // Dead, the bones are bodies of their own again and the body falls as it always did.
+    ragdoll->SetState(RagdollState::Dead);
+    EXPECT_FALSE(ragdoll->BonesRide());
+    EXPECT_EQ(physics.SimulatedBodyCount(), simulated);
+    scene.Step(600);
+    EXPECT_LT(ragdoll->RootBone()->GetNode().Position().y, 0.4f);
+    EXPECT_NEAR(character->Position().y, 0.0f, 0.02f);
+    ExpectConnected(*ragdoll, bind, 0.03f);
+    EXPECT_TRUE(Engine::Log::RecentDiagnostics(Engine::Log::RingCapacity).empty());
+}
+
+TEST_F(ActiveRagdollTest, ARidingRigCaughtMidWalkFliesOnAtTheWalksSpeedWhenItDies) {
+    using nlohmann::json;
+    const json walker = {
+        {"name", "Walker"},
+        {"transform", {{"p", {-6, 0.5f, 2}}}},
+        {"components",
+         json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                      {{"type", "CapsuleCollider"}, {"radius", 0.3f}, {"height", 1.8f}, {"center", {0, 0.9f, 0}}}})},
+        {"children", json::array({{{"prefab", "characters/RagdollMan"}, {"name", "Model"}}})}};
+    Node* character = scene.Build(walker);
+    ASSERT_NE(character, nullptr);
+    auto* ragdoll = character->Find("Model")->GetComponent<ActiveRagdoll>();
+    ragdoll->SetHitVolume(true);
+    const Vector3 walk{3, 0, 1};  // m/s, as a path tween moves him
+    for (int i = 0; i < 10; ++i) {
+        character->Translate(walk * Frame);
+        scene.Step();
+    }
+    ASSERT_TRUE(ragdoll->BonesRide());
+    ragdoll->SetMode(RagdollMode::Active);
+    ragdoll->SetState(RagdollState::Dead);
+    for (int i = 0; i < ragdoll->BoneCount(); ++i)
+        EXPECT_LT(Vector3::Distance(ragdoll->Bone(i)->Velocity(), walk), 0.05f) << ragdoll->Bone(i)->GetNode().Name();
+}
+
 TEST_F(ActiveRagdollTest, ThrownRigKeepsFlyingWhenItDies) {
     const Vector3 throwVelocity{1, 3, 8};
     for (bool ownBody : {false, true}) {

@@ -194,3 +194,30 @@ TEST_F(PhysicsQueries, RayFromInsideTheStepFindsABodyMovedThisFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class PhysicsHeldPoses : public Testing::PhysicsFixture {};
+
+TEST_F(PhysicsHeldPoses, HeldPosesSyncOnceForManyQueriesAndAgainOnceReleased) {
+    Engine::BoxCollider* wall = CreateStaticBox({0, 1, 5}, {2, 2, 0.5f});
+    Step(1);
+    Engine::RaycastHit hit;
+    const Engine::Vector3 origin{0, 1, 0};
+    {
+        const Engine::PosesHeld held(physics);
+        ASSERT_TRUE(physics.Raycast(origin, Engine::Vector3::Forward(), hit, 20, Engine::Physics::AllLayers,
+                                    Engine::QueryTriggers::Ignore));
+        EXPECT_NEAR(hit.Distance, 4.75f, 1e-3f);
+        // Moved while held: the later questions of the same report see the world as the first one did.
+        wall->GetNode().SetPosition({0, 1, 8});
+        ASSERT_TRUE(physics.Raycast(origin, Engine::Vector3::Forward(), hit, 20, Engine::Physics::AllLayers,
+                                    Engine::QueryTriggers::Ignore));
+        EXPECT_NEAR(hit.Distance, 4.75f, 1e-3f);
+    }
+    ASSERT_TRUE(physics.Raycast(origin, Engine::Vector3::Forward(), hit, 20, Engine::Physics::AllLayers,
+                                Engine::QueryTriggers::Ignore));
+    EXPECT_NEAR(hit.Distance, 7.75f, 1e-3f) << "released, a query syncs again";
+}
+
+}  // namespace

@@ -367,4 +367,25 @@ TEST_F(PhysicsRigidbody, SmallBodiesStopAtAThinWallSlowOrFast) {
     }
 }
 
+TEST_F(PhysicsRigidbody, AKinematicBodyIsAtRestWhereItAppearsAndWhenItsCentreOfMassMoves) {
+    // A character's root: a body with a capsule high on it, kinematic, standing still.
+    Node* node = CreateNode("Standing", {3, 0, 8});
+    auto* capsule = node->AddComponent<Engine::CapsuleCollider>();
+    capsule->SetCenter({0, 0.9f, 0});
+    Node* foot = CreateNode("Foot", {3, 0.1f, 8}, node);
+    foot->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    Rigidbody* body = node->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Step(1);
+    EXPECT_LT(body->Velocity().Magnitude(), 1e-4f) << "appearing is no move";
+    // Losing the capsule moves the centre of mass down to the foot: no move either.
+    capsule->SetEnabled(false);
+    Step(1);
+    EXPECT_LT(body->Velocity().Magnitude(), 1e-4f);
+    // Moved by game code, it has the speed of the move.
+    node->Translate({0, 0, 0.04f});
+    Step(1);
+    ExpectNear(body->Velocity(), {0, 0, 0.04f / Dt}, 1e-3f);
+}
+
 }  // namespace
