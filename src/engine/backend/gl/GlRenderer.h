@@ -13,6 +13,7 @@
 #include "engine/backend/gl/GlPictureAtlas.h"
 #include "engine/backend/gl/GlProgram.h"
 #include "engine/backend/gl/GlRopeRenderer.h"
+#include "engine/backend/gl/GlScaledTarget.h"
 #include "engine/backend/gl/GlShadowRenderer.h"
 #include "engine/render/IRenderer.h"
 
@@ -63,6 +64,14 @@ public:
     AntiAliasing LastAntiAliasing() const { return _lastAntiAliasing; }
     int MultisampleCount() const { return _lastAntiAliasing == AntiAliasing::Multisample ? _multisample.Samples() : 0; }
 
+    /// The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1), before
+    /// it is stretched onto the window; the UI is always drawn at full resolution. 1 draws straight onto
+    /// the window.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return _renderScale; }
+    /// The scale the last frame with a camera was drawn at (1 when the scaled target could not be made).
+    float LastRenderScale() const { return _lastRenderScale; }
+
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
 
@@ -107,8 +116,9 @@ private:
     void DrawWorld(const RenderFrame& frame, bool sky);
     /// The frame's model pictures, each into its cell of the picture atlas, before the frame itself.
     void DrawThumbnails(const RenderFrame& frame);
-    /// Binds the anti-aliased target of the chosen method, or the window's framebuffer when none works.
-    AntiAliasing BeginWorldTarget();
+    /// Binds the anti-aliased target of the chosen method at the scene's size, or leaves the bound
+    /// framebuffer (the window's or the scaled target) when none works.
+    AntiAliasing BeginWorldTarget(int width, int height);
 
     bool _ready = false;
     std::unique_ptr<GlUiRenderer> _ui;
@@ -118,6 +128,9 @@ private:
     GlRopeRenderer _ropes;
     GlShadowRenderer _shadows;
     GlMultisampleTarget _multisample;
+    GlScaledTarget _scaled;
+    float _renderScale = 1.0f;
+    float _lastRenderScale = 1.0f;
     AntiAliasing _antiAliasing = AntiAliasing::Multisample;
     AntiAliasing _lastAntiAliasing = AntiAliasing::None;
     int _particleDrawCalls = 0;
