@@ -319,10 +319,10 @@ void WindowRun::ReportTiming() const {
     std::snprintf(text, sizeof(text),
                   "window: %zu frames, median frame %.2f ms, p90 %.2f ms, first frame %.0f ms and first frame with "
                   "meshes %.0f ms after start, last frame %d draw calls for %zu meshes (%zu triangles), scene drawn at %.3g "
-                  "of the window's size",
+                  "of the window's size, UI atlas %d texels tall",
                   _framesTimed, sorted[count / 2], sorted[count * 9 / 10], _firstFrameMilliseconds,
                   _firstMeshFrameMilliseconds, stats.DrawCalls, stats.Items, stats.Triangles,
-                  static_cast<double>(_renderer->LastRenderScale()));
+                  static_cast<double>(_renderer->LastRenderScale()), _renderer->UiAtlasHeight());
     Engine::Log::Info(text);
 }
 

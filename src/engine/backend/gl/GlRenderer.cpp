@@ -113,6 +113,8 @@ GlRenderer::AntiAliasing GlRenderer::BeginWorldTarget(int width, int height) {
     return AntiAliasing::None;
 }
 
+int GlRenderer::UiAtlasHeight() const { return _ui ? _ui->AtlasTextureHeight() : 0; }
+
 const UI::TextMeasurer* GlRenderer::TextMeasurer() const { return _ui ? _ui->Measurer() : nullptr; }
 
 size_t GlRenderer::MeshSlot(const Mesh& mesh) {
@@ -303,6 +305,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     if (frame.HasCamera && _lastAntiAliasing == AntiAliasing::Multisample)
         _multisample.Resolve(scaled ? _scaled.Framebuffer() : 0);
     if (scaled) _scaled.Present(_width, _height);
+    else if (frame.HasCamera) _scaled.Release();
     _uiDrawCalls = _ui->Draw(frame.Canvases, _width, _height);
     _stats.DrawCalls += _uiDrawCalls;
 }

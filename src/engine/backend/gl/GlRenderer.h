@@ -50,6 +50,8 @@ public:
     const UI::TextMeasurer* TextMeasurer() const;
     /// Draw calls of the last frame's UI (included in LastStats().DrawCalls).
     int LastUiDrawCalls() const { return _uiDrawCalls; }
+    /// The UI atlas texture's height in texels (it grows with the text sizes the UI asks for).
+    int UiAtlasHeight() const;
     /// Draw calls of the last frame's particle pass (0 or 1; included in LastStats().DrawCalls).
     int LastParticleDrawCalls() const { return _particleDrawCalls; }
 

@@ -28,9 +28,11 @@ public:
     /// Stretches the target over the window's `windowWidth` x `windowHeight` framebuffer and binds it.
     void Present(int windowWidth, int windowHeight);
 
+    /// Frees the target (the next Begin makes it again).
+    void Release();
+
 private:
     bool Create(int width, int height);
-    void Release();
 
     bool _unavailable = false;
     int _width = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 #include "engine/backend/gl/TrueTypeFont.h"
@@ -81,13 +80,13 @@ void DistanceField(const std::vector<uint8_t>& coverage, int width, int height, 
 
 }  // namespace
 
-const GlyphAtlas::Glyph& GlyphAtlas::Face::Find(uint32_t codepoint) const {
+size_t GlyphAtlas::Face::Slot(uint32_t codepoint) {
     if (!TrueTypeFont::Drawable(codepoint)) codepoint = TrueTypeFont::Replacement;
-    if (codepoint < 127) return _glyphs[codepoint - 32];
-    if (codepoint < 256) return _glyphs[AsciiCount + (codepoint - 160)];
+    if (codepoint < 127) return codepoint - 32;
+    if (codepoint < 256) return AsciiCount + (codepoint - 160);
     const std::vector<int>& extra = TrueTypeFont::ExtraCodepoints();
     const auto found = std::lower_bound(extra.begin(), extra.end(), static_cast<int>(codepoint));
-    return _glyphs[AsciiCount + LatinCount + static_cast<size_t>(found - extra.begin())];
+    return AsciiCount + LatinCount + static_cast<size_t>(found - extra.begin());
 }
 
 int GlyphAtlas::BucketFor(float pixelSize) {
@@ -116,89 +115,69 @@ GlyphAtlas::~GlyphAtlas() = default;
 void GlyphAtlas::MarkUploaded() { std::vector<Patch>().swap(_pending); }
 
 const GlyphAtlas::Face* GlyphAtlas::FaceFor(const TrueTypeFont& font, float pixelSize) {
-    const int bucket = BucketFor(pixelSize);
-    const Face* nearest = nullptr;
-    for (const auto& face : _faces) {
-        if (face->_font != &font) continue;
-        if (face->_pixels == bucket) return face.get();
-        if (!nearest || std::abs(face->_pixels - bucket) < std::abs(nearest->_pixels - bucket)) nearest = face.get();
-    }
-    const bool failedBefore = std::find(_failed.begin(), _failed.end(), std::pair{&font, bucket}) != _failed.end();
-    if (!failedBefore)
-        if (const Face* baked = Bake(font, bucket)) return baked;
-    return nearest;
-}
-
-const GlyphAtlas::Face* GlyphAtlas::Bake(const TrueTypeFont& font, int bucket) {
     if (!font.IsLoaded()) return nullptr;
-    struct Raster {
-        int X0 = 0, Y0 = 0, Width = 0, Height = 0;
-        std::vector<uint8_t> Coverage;
-    };
-    std::vector<uint32_t> codepoints;
-    const std::vector<int>& extra = TrueTypeFont::ExtraCodepoints();
-    codepoints.reserve(static_cast<size_t>(AsciiCount + LatinCount) + extra.size());
-    for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-    for (uint32_t c = 160; c < 256; ++c) codepoints.push_back(c);
-    for (int c : extra) codepoints.push_back(static_cast<uint32_t>(c));
-    std::vector<Raster> rasters(codepoints.size());
-    for (size_t i = 0; i < codepoints.size(); ++i) {
-        Raster& r = rasters[i];
-        font.Rasterise(codepoints[i], static_cast<float>(bucket), r.X0, r.Y0, r.Width, r.Height, r.Coverage);
-    }
-
-    // Tallest first, left to right along shelves as tall as their first glyph: little room is lost.
-    std::vector<size_t> order(rasters.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rasters[a].Height > rasters[b].Height; });
-    const int shelfY = _shelfY, shelfHeight = _shelfHeight, shelfX = _shelfX, shelfTop = _shelfTop;
-    std::vector<std::pair<int, int>> placed(rasters.size(), {-1, -1});
-    for (size_t i : order) {
-        const Raster& r = rasters[i];
-        if (r.Width == 0) continue;
-        const int w = r.Width + 2 * Margin, h = r.Height + 2 * Margin;
-        if (_shelfX + w > Width || h > _shelfHeight) {
-            _shelfY = _shelfTop;
-            _shelfHeight = h;
-            _shelfX = 0;
-            _shelfTop += h;
-        }
-        if (_shelfTop > MaxHeight || w > Width) {
-            _shelfY = shelfY, _shelfHeight = shelfHeight, _shelfX = shelfX, _shelfTop = shelfTop;
-            _failed.emplace_back(&font, bucket);
-            if (!_fullReported)
-                Log::Warning("GlyphAtlas: no room left for " + font.Path() + " at " + std::to_string(bucket) +
-                             " pixels; text of that size is drawn from the nearest size baked");
-            _fullReported = true;
-            return nullptr;
-        }
-        placed[i] = {_shelfX, _shelfY};
-        _shelfX += w;
-    }
-    while (_height < _shelfTop) _height *= 2;
-
+    const int bucket = BucketFor(pixelSize);
+    for (const auto& face : _faces)
+        if (face->_font == &font && face->_pixels == bucket) return face.get();
     auto face = std::make_unique<Face>();
     face->_font = &font;
     face->_pixels = bucket;
-    face->_glyphs.resize(rasters.size());
-    for (size_t i = 0; i < rasters.size(); ++i) {
-        const Raster& r = rasters[i];
-        if (r.Width == 0) continue;
-        const auto [x, y] = placed[i];
-        Patch patch;
-        patch.X = x;
-        patch.Y = y;
-        patch.Width = r.Width + 2 * Margin;
-        patch.Height = r.Height + 2 * Margin;
-        DistanceField(r.Coverage, r.Width, r.Height, patch.Pixels);
-        const float u0 = static_cast<float>(x + Margin), v0 = static_cast<float>(y + Margin);
-        face->_glyphs[i] = {static_cast<float>(r.X0), static_cast<float>(r.Y0), static_cast<float>(r.X0 + r.Width),
-                            static_cast<float>(r.Y0 + r.Height), u0, v0, u0 + static_cast<float>(r.Width),
-                            v0 + static_cast<float>(r.Height)};
-        _pending.push_back(std::move(patch));
-    }
+    const size_t slots = static_cast<size_t>(AsciiCount + LatinCount) + TrueTypeFont::ExtraCodepoints().size();
+    face->_glyphs.resize(slots);
+    face->_baked.assign(slots, 0);
     _faces.push_back(std::move(face));
     return _faces.back().get();
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Find(const Face& face, uint32_t codepoint) {
+    const size_t slot = Face::Slot(codepoint);
+    // Every face is this atlas's own; it hands them out read-only so that only the atlas bakes.
+    if (!face._baked[slot]) Bake(const_cast<Face&>(face), slot, codepoint);
+    return face._glyphs[slot];
+}
+
+bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
+    if (width > Width) return false;
+    // Shelves come in heights of whole steps, so a glyph shares its shelf with glyphs about its height.
+    constexpr int Step = 8;
+    const int shelfHeight = (height + Step - 1) / Step * Step;
+    for (Shelf& shelf : _shelves)
+        if (shelf.Height == shelfHeight && shelf.NextX + width <= Width) {
+            x = shelf.NextX;
+            y = shelf.Y;
+            shelf.NextX += width;
+            return true;
+        }
+    if (_shelfTop + shelfHeight > MaxHeight) return false;
+    _shelves.push_back({_shelfTop, shelfHeight, width});
+    x = 0;
+    y = _shelfTop;
+    _shelfTop += shelfHeight;
+    while (_height < _shelfTop) _height *= 2;
+    return true;
+}
+
+void GlyphAtlas::Bake(Face& face, size_t slot, uint32_t codepoint) {
+    face._baked[slot] = 1;
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    face._font->Rasterise(codepoint, static_cast<float>(face._pixels), x0, y0, width, height, _coverage);
+    if (width == 0) return;  // a space: no ink, no box
+    Patch patch;
+    patch.Width = width + 2 * Margin;
+    patch.Height = height + 2 * Margin;
+    if (!Place(patch.Width, patch.Height, patch.X, patch.Y)) {
+        if (!_fullReported)
+            Log::Warning("GlyphAtlas: no room left for " + face._font->Path() + " at " + std::to_string(face._pixels) +
+                         " pixels; glyphs that find no room are not drawn");
+        _fullReported = true;
+        return;
+    }
+    DistanceField(_coverage, width, height, patch.Pixels);
+    const float u0 = static_cast<float>(patch.X + Margin), v0 = static_cast<float>(patch.Y + Margin);
+    face._glyphs[slot] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + width),
+                          static_cast<float>(y0 + height), u0, v0, u0 + static_cast<float>(width),
+                          v0 + static_cast<float>(height)};
+    _pending.push_back(std::move(patch));
 }
 
 }  // namespace Engine

@@ -14,9 +14,10 @@ class TrueTypeFont;
 
 /// The CPU side of the UI's atlas texture. It keeps no image of the texture: a glyph or icon is drawn
 /// into a patch of its own, which the GL renderer uploads (Pending, then MarkUploaded frees it), so the
-/// pixels live once, in the texture. The first time a font is needed at a pixel size, the whole
-/// drawable set of that font is baked at the size's bucket (the next bucket up, so glyphs are scaled
-/// down a little rather than up); sizes above the largest bucket are scaled up from it.
+/// pixels live once, in the texture. A font at a pixel size draws from the glyphs of the size's bucket
+/// (the next bucket up, so glyphs are scaled down a little rather than up; sizes above the largest
+/// bucket are scaled up from it), and each glyph is baked the first time a text shows it: the atlas
+/// holds what the UI uses, whatever sizes a screen of any pixel density asks for.
 ///
 /// Every texel is a distance field: `EdgeValue` on a glyph's outline, rising inside, falling outside by
 /// 1 / `FieldSpan` per texel, with the outline placed to a fraction of a texel from the glyph's own
@@ -24,11 +25,12 @@ class TrueTypeFont;
 /// outline of up to `MaxDilation` texels by moving the edge outwards with the same read. Each glyph
 /// keeps `Margin` texels of its field on every side, so an outline never reaches a neighbour.
 ///
-/// Glyphs are packed in shelves below one row of icon cells (UiIcons), and the texture is only as
-/// tall as the shelves in use: Height() doubles (up to MaxHeight) when a face needs more room, and the
-/// renderer then moves what it holds into the taller texture. Texture coordinates are in texels (the
-/// shader divides by the texture's size), so nothing baked moves when the texture grows. When even
-/// MaxHeight is full the nearest bucket already baked stands in, and the shortage is logged once.
+/// Glyphs are packed in shelves below one row of icon cells (UiIcons), each shelf holding glyphs of
+/// one height class, and the texture is only as tall as the shelves in use: Height() doubles (up to
+/// MaxHeight) when a glyph needs more room, and the renderer then moves what it holds into the taller
+/// texture. Texture coordinates are in texels (the shader divides by the texture's size), so nothing
+/// baked moves when the texture grows. When even MaxHeight is full, a glyph that finds no room is
+/// drawn as nothing and the shortage is logged once.
 class GlyphAtlas {
 public:
     static constexpr int Width = 2048;
@@ -54,18 +56,19 @@ public:
         bool HasBox() const { return X1 > X0 && Y1 > Y0; }
     };
 
-    /// The glyphs of one font at one bucket.
+    /// The glyphs of one font at one bucket, as far as they were baked.
     class Face {
     public:
         int Pixels() const { return _pixels; }
-        /// `codepoint` after the drawable-set substitution (see TrueTypeFont::Drawable).
-        const Glyph& Find(uint32_t codepoint) const;
 
     private:
         friend class GlyphAtlas;
+        /// The slot of `codepoint` after the drawable-set substitution (see TrueTypeFont::Drawable).
+        static size_t Slot(uint32_t codepoint);
         const TrueTypeFont* _font = nullptr;
         int _pixels = 0;
-        std::vector<Glyph> _glyphs;  // printable ASCII, then Latin-1 from 160, then the extras
+        std::vector<Glyph> _glyphs;   // printable ASCII, then Latin-1 from 160, then the extras
+        std::vector<uint8_t> _baked;  // parallel to _glyphs: 1 once baked (or found to have no ink)
     };
 
     /// Texels to write into the texture: `Width` x `Height` at `X`, `Y` (row 0 at the top).
@@ -82,9 +85,10 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    /// The glyphs of `font` for drawing at `pixelSize`, baked now when this font and bucket are new.
-    /// nullptr only when nothing of this font fits in the texture.
+    /// The glyphs of `font` for drawing at `pixelSize`; nullptr only without the font.
     const Face* FaceFor(const TrueTypeFont& font, float pixelSize);
+    /// `codepoint` of `face` (after the drawable-set substitution), baked now when it is new.
+    const Glyph& Find(const Face& face, uint32_t codepoint);
 
     /// The texel box of an icon's cell (u0, v0 its top-left corner); false for Icon::None.
     static bool IconCell(UI::Icon icon, float& u0, float& v0, float& u1, float& v1);
@@ -102,18 +106,22 @@ public:
     size_t FaceCount() const { return _faces.size(); }
 
 private:
-    const Face* Bake(const TrueTypeFont& font, int bucket);
+    struct Shelf {
+        int Y = 0, Height = 0, NextX = 0;
+    };
+    void Bake(Face& face, size_t slot, uint32_t codepoint);
+    /// The top-left corner of a free `width` x `height` box; false when the texture is full.
+    bool Place(int width, int height, int& x, int& y);
 
     int _height = MinHeight;
-    /// The shelf being filled: its top row, height and the next free column; below it nothing is used.
-    int _shelfY = 0;
-    int _shelfHeight = 0;
-    int _shelfX = Width;
+    std::vector<Shelf> _shelves;
+    /// The first row below every shelf.
     int _shelfTop = 0;
     bool _fullReported = false;
     std::vector<Patch> _pending;
     std::vector<std::unique_ptr<Face>> _faces;
-    std::vector<std::pair<const TrueTypeFont*, int>> _failed;
+    /// Scratch of a bake, kept so that baking allocates only the patch it hands over.
+    std::vector<uint8_t> _coverage;
 };
 
 }  // namespace Engine

@@ -408,7 +408,7 @@ void UiBatch::AddGlyphs(const UI::Text& text, const GlyphPass& pass, float group
                 continue;
             }
             if (face && rgba[3] > 0) {
-                const GlyphAtlas::Glyph& glyph = face->Find(codepoint);
+                const GlyphAtlas::Glyph& glyph = _atlas.Find(*face, codepoint);
                 if (glyph.HasBox()) {
                     const float x0 = penX + glyph.X0 * bucketX - reachX, x1 = penX + glyph.X1 * bucketX + reachX;
                     const float top = baseline - glyph.Y0 * bucketY + reachY, bottom = baseline - glyph.Y1 * bucketY - reachY;
