@@ -72,6 +72,7 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
     if (!_ropes.Initialize(error)) return false;
     if (!_shadows.Initialize(error)) return false;
+    if (!_scaled.Initialize(error)) return false;
     for (auto [program, uniforms] : {std::pair{&_lit, &_litUniforms}, std::pair{&_litLean, &_litLeanUniforms}})
         *uniforms = {program->Uniform("uViewProjection"), program->Uniform("uCameraPosition"),
                      program->Uniform("uLightDirection"), program->Uniform("uLightColor"),
