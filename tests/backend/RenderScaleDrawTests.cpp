@@ -87,6 +87,14 @@ TEST_F(RenderScaleDrawTest, AScaledSceneFillsTheWindowSoftenedWhileTheUiOverItSt
 
     // Back at full size the frame is the first one again.
     EXPECT_EQ(DrawAt(1.0f), full);
+
+    // Multisampled (as on a GPU), the samples are resolved into the smaller frame before the stretch.
+    _renderer->SetAntiAliasing(Engine::GlRenderer::AntiAliasing::Multisample, 4);
+    DrawAt(0.5f);
+    EXPECT_EQ(_renderer->LastAntiAliasing(), Engine::GlRenderer::AntiAliasing::Multisample);
+    EXPECT_EQ(_renderer->LastRenderScale(), 0.5f);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(SlabEdge(rows[i]), fullEdges[i], 2) << "multisampled, row " << rows[i];
+    EXPECT_EQ(PixelFromTop(405, 480)[0], 255);
 }
 
 }  // namespace
