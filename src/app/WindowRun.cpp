@@ -149,7 +149,9 @@ bool WindowRun::Start() {
         std::fprintf(stderr, "grapnel: the renderer cannot start: %s\n", error.c_str());
         return false;
     }
+    // A software rasterizer starts small rather than spend its first second of frames finding out.
     if (_options.RenderScale) _renderScale.Pin(*_options.RenderScale);
+    else if (_renderer->Software()) _renderScale.StartLow();
     _renderer->SetRenderScale(_renderScale.Current());
     Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
     // Before any scene loads, so that every layout measures with the font that is drawn.

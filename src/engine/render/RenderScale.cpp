@@ -10,6 +10,11 @@ void RenderScale::Pin(float scale) {
     _pinnedScale = std::clamp(scale, PinMinimum, 1.0f);
 }
 
+void RenderScale::StartLow() {
+    Change(Steps.size() - 1);
+    _raiseWait = 0;
+}
+
 void RenderScale::Observe(float frameMilliseconds) {
     if (_pinned) return;
     _window[_filled++] = frameMilliseconds;

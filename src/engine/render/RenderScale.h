@@ -29,6 +29,9 @@ public:
     /// Windows after which a step up counts as held and the wait goes back to one window.
     static constexpr int HeldWindows = 4;
 
+    /// Starts from the lowest step (where frames are known to be slow, as on a software rasterizer):
+    /// fast frames then take it up, window by window, with no wait.
+    void StartLow();
     /// Fixes the scale (clamped to PinMinimum..1); frame times then change nothing.
     void Pin(float scale);
     bool Pinned() const { return _pinned; }

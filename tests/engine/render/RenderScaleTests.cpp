@@ -84,6 +84,17 @@ TEST(RenderScaleTest, AStepUpThatHasToBeTakenBackWaitsLongerEachTime) {
     EXPECT_LE(windowsBetweenRaises.back(), RenderScale::MaxRaiseWait + 2);
 }
 
+TEST(RenderScaleTest, AScaleStartedLowRisesWithFastFramesFromTheFirstWindow) {
+    RenderScale slow;
+    slow.StartLow();
+    EXPECT_EQ(slow.Current(), RenderScale::Minimum);
+    EXPECT_EQ(Feed(slow, 9, 3), (std::vector<float>{0.75f, 0.75f, 0.75f})) << "slow frames keep it there";
+
+    RenderScale fast;
+    fast.StartLow();
+    EXPECT_EQ(Feed(fast, 2, 3), (std::vector<float>{0.875f, 1.0f, 1.0f}));
+}
+
 TEST(RenderScaleTest, APinnedScaleIgnoresFrameTimesAndIsClamped) {
     const std::pair<float, float> pins[] = {{0.5f, 0.5f}, {1.0f, 1.0f}, {0.1f, RenderScale::PinMinimum}, {3.0f, 1.0f}};
     for (const auto& [pin, expected] : pins) {

@@ -67,7 +67,7 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (!_particles.Initialize(error)) return false;
     // Measured on llvmpipe at 540 x 960: four samples more than double the frame (the rasterizer pays
     // for every sample), a screen pass over a frame texture costs as much again; a GPU pays little for either.
-    const bool software = SoftwareRasterizer();
+    const bool software = _software = SoftwareRasterizer();
     SetAntiAliasing(software ? AntiAliasing::None : AntiAliasing::Multisample);
     if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
     if (!_ropes.Initialize(error)) return false;

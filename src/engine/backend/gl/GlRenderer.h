@@ -74,6 +74,9 @@ public:
     /// The scale the last frame with a camera was drawn at (1 when the scaled target could not be made).
     float LastRenderScale() const { return _lastRenderScale; }
 
+    /// Whether the context is a software rasterizer (known after Initialize), where every pixel costs.
+    bool Software() const { return _software; }
+
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
 
@@ -123,6 +126,7 @@ private:
     AntiAliasing BeginWorldTarget(int width, int height);
 
     bool _ready = false;
+    bool _software = false;
     std::unique_ptr<GlUiRenderer> _ui;
     GlPictureAtlas _pictures;
     int _uiDrawCalls = 0;
