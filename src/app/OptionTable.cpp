@@ -132,6 +132,16 @@ const OptionEntry Table[] = {
          return true;
      },
      nullptr, "--screenshot-at needs SECONDS and a PATH"},
+    {"--render-scale", "S", "Window",
+     "draw the 3D scene at S times the window's size (0.25 to 1), stretched onto it;\n"
+     "the UI stays sharp. Default: chosen from the frame time, 0.75 to 1",
+     [](Options& o, Values v, std::string& error) {
+         float scale = 0;
+         if (!ParseNumber(v[0], scale) || !(scale >= 0.25f) || !(scale <= 1.0f))
+             return Refuse(error, "--render-scale needs a share from 0.25 to 1", v[0]);
+         o.RenderScale = scale;
+         return true;
+     }},
 
     {"--data-dir", "DIR", "Game state",
      "where the save, analytics and other player files live\n"

@@ -30,6 +30,9 @@ struct Options {
     /// Seconds of game time after which the window saves ScreenshotPath (a PNG) and the run ends.
     std::optional<double> ScreenshotAt;
     std::string ScreenshotPath;
+    /// The share of the window's size the 3D scene is drawn at, pinned (0.25 to 1); unset: chosen from
+    /// the measured frame time (never below 0.75).
+    std::optional<float> RenderScale;
     /// Play by itself through the automation inputs (with --headless).
     bool Bot = false;
     /// Level ids, first then last (first >= 1, last >= first), that the bot plays in a row.

@@ -149,6 +149,10 @@ bool WindowRun::Start() {
         std::fprintf(stderr, "grapnel: the renderer cannot start: %s\n", error.c_str());
         return false;
     }
+    // A software rasterizer starts small rather than spend its first second of frames finding out.
+    if (_options.RenderScale) _renderScale.Pin(*_options.RenderScale);
+    else if (_renderer->Software()) _renderScale.StartLow();
+    _renderer->SetRenderScale(_renderScale.Current());
     Engine::Camera::SetScreenSize(_window->DrawableWidth(), _window->DrawableHeight());
     // Before any scene loads, so that every layout measures with the font that is drawn.
     if (const Engine::UI::TextMeasurer* measurer = _renderer->TextMeasurer()) Engine::UI::TextMeasurer::SetCurrent(measurer);
@@ -277,8 +281,11 @@ void WindowRun::AfterRender() {
     if (_firstFrameMilliseconds < 0) _firstFrameMilliseconds = MillisecondsBetween(_processStart, now);
     if (_firstMeshFrameMilliseconds < 0 && _renderer->LastStats().Items > 0)
         _firstMeshFrameMilliseconds = MillisecondsBetween(_processStart, now);
-    _frameMilliseconds[_framesTimed % TimingRing] = static_cast<float>(MillisecondsBetween(_frameStart, now));
+    const float frameMilliseconds = static_cast<float>(MillisecondsBetween(_frameStart, now));
+    _frameMilliseconds[_framesTimed % TimingRing] = frameMilliseconds;
     ++_framesTimed;
+    _renderScale.Observe(frameMilliseconds);
+    _renderer->SetRenderScale(_renderScale.Current());
 
     HandleEvents(_window->PumpEvents(_input.get()));
 }
@@ -310,12 +317,14 @@ void WindowRun::ReportTiming() const {
     std::array<float, TimingRing> sorted = _frameMilliseconds;
     std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count));
     const Engine::RenderStats& stats = _renderer->LastStats();
-    char text[320];
+    char text[400];
     std::snprintf(text, sizeof(text),
                   "window: %zu frames, median frame %.2f ms, p90 %.2f ms, first frame %.0f ms and first frame with "
-                  "meshes %.0f ms after start, last frame %d draw calls for %zu meshes (%zu triangles)",
+                  "meshes %.0f ms after start, last frame %d draw calls for %zu meshes (%zu triangles), scene drawn at %.3g "
+                  "of the window's size, UI atlas %d texels tall",
                   _framesTimed, sorted[count / 2], sorted[count * 9 / 10], _firstFrameMilliseconds,
-                  _firstMeshFrameMilliseconds, stats.DrawCalls, stats.Items, stats.Triangles);
+                  _firstMeshFrameMilliseconds, stats.DrawCalls, stats.Items, stats.Triangles,
+                  static_cast<double>(_renderer->LastRenderScale()), _renderer->UiAtlasHeight());
     Engine::Log::Info(text);
 }
 

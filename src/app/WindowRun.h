@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/render/RenderScale.h"
 
 namespace Engine {
 class SdlWindow;
@@ -75,6 +76,8 @@ private:
     bool _paused = false;
     float _timeScaleBeforePause = 1;
     bool _screenshotTaken = false;
+    /// The 3D scene's resolution, from the frame times below (or pinned by --render-scale).
+    Engine::RenderScale _renderScale;
 
     // Timing of presented frames: work from the start of a frame to its present, in a ring.
     static constexpr size_t TimingRing = 4096;

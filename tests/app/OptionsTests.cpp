@@ -57,6 +57,9 @@ TEST(Options, GoodLinesSetWhatTheySay) {
          [](const App::Options& o) { return o.ScreenshotAt == 0.5 && o.ScreenshotPath == "shot.png" && o.Automation; }},
         {{"--headless", "--bot", "--levels", "1-12", "--repeat", "84"}, [](const App::Options& o) { return o.Repeat == 84; }},
         {{"--headless", "--bot"}, [](const App::Options& o) { return o.Repeat == 1; }},
+        {{"--render-scale", "0.75"}, [](const App::Options& o) { return o.RenderScale == 0.75f; }},
+        {{"--render-scale", "1"}, [](const App::Options& o) { return o.RenderScale == 1.0f; }},
+        {{"--size", "540x960"}, [](const App::Options& o) { return !o.RenderScale; }},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -135,6 +138,10 @@ TEST(Options, NameTheOptionThatIsWrong) {
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "16385x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "5x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--render-scale", "0.2"}, "--render-scale needs a share from 0.25 to 1, got '0.2'"},
+        {{"--render-scale", "1.5"}, "--render-scale needs a share from 0.25 to 1"},
+        {{"--render-scale", "nan"}, "--render-scale needs a share from 0.25 to 1"},
+        {{"--render-scale", "3/4"}, "--render-scale needs a share from 0.25 to 1"},
         {{"--headless", "--fullscreen"}, "--fullscreen goes with the window, not with --headless"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"-help"}, "unknown option '-help'"},

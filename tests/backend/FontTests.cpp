@@ -107,11 +107,11 @@ TEST_F(FontTest, TheAtlasBakesEachFontOncePerBucketChosenAtOrAboveThePixelSize) 
     EXPECT_EQ(atlas.FaceCount(), 2u);
 
     // Glyph boxes in bucket pixels: a capital stands about 0.73 em above the baseline; a space has no box.
-    const Engine::GlyphAtlas::Glyph& h = face->Find('H');
+    const Engine::GlyphAtlas::Glyph& h = atlas.Find(*face, 'H');
     EXPECT_NEAR(-h.Y0, 0.73f * 40, 2);
     EXPECT_NEAR(h.Y1, 0, 1);
-    EXPECT_FALSE(face->Find(' ').HasBox());
-    EXPECT_EQ(&face->Find(0x6F22), &face->Find('?'));
+    EXPECT_FALSE(atlas.Find(*face, ' ').HasBox());
+    EXPECT_EQ(&atlas.Find(*face, 0x6F22), &atlas.Find(*face, '?'));
 }
 
 }  // namespace

@@ -217,6 +217,35 @@ TEST_F(UiDrawTest, TextInkSitsWhereItsAlignmentPutsItAndIsAsWideAsLayoutMeasured
     EXPECT_NEAR((middleCenter.Y0 + middleCenter.Y1) / 2.0f, 480 + 0.04f * line, 3);
 }
 
+TEST_F(UiDrawTest, GlyphsBakedBeforeTheAtlasGrowsDrawTheSameAfterIt) {
+    Start();
+    UiBuilder ui = Ui();
+    Engine::Node& root = ui.Canvas("Canvas").GetNode();
+    ui.Text(root, "Small", {540, 1500}, {1000, 200}, "Hook 42", 60, TextAnchor::MiddleCenter);
+    Draw();
+    const int before = _renderer->UiAtlasHeight();
+    const PixelBox area{0, 700, 539, 800};
+    int inkBefore = 0;
+    const PixelBox boxBefore = Ink(area, &inkBefore);
+    ASSERT_GT(inkBefore, 0);
+    const std::vector<uint8_t> frameBefore = _rgba;
+
+    // Every printable character at the largest size: more than the texture held, so it grows.
+    std::string everything;
+    for (char c = 33; c < 127; ++c) everything += c;
+    Engine::UI::Text& big = ui.Text(root, "Big", {540, 400}, {20000, 300}, everything, 220, TextAnchor::MiddleLeft);
+    Draw();
+    EXPECT_GT(_renderer->UiAtlasHeight(), before);
+    big.GetNode().SetActive(false);
+    Draw();
+    int inkAfter = 0;
+    const PixelBox boxAfter = Ink(area, &inkAfter);
+    EXPECT_EQ(inkAfter, inkBefore);
+    EXPECT_EQ(boxAfter.X0, boxBefore.X0);
+    EXPECT_EQ(boxAfter.X1, boxBefore.X1);
+    EXPECT_EQ(_rgba, frameBefore) << "the small text's glyphs moved into the taller texture unchanged";
+}
+
 // Bold needs a family with a bold cut: DejaVu's.
 TEST_F(UiDrawTest, RichTextRunsKeepTheirColourSizeAndWeight) {
     Start(DejaVuOnly());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <stb/stb_image.h>
 
@@ -9,6 +10,7 @@
 #include "app/Session.h"
 #include "app/WindowRun.h"
 #include "engine/backend/gl/GlRenderer.h"
+#include "engine/log/Log.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -134,6 +136,22 @@ TEST_F(WindowRenderTest, TheWindowedRunSavesTheScreenshotAtTheGivenTimeAndExits)
     const Engine::Color top = image.At(180, 1), bottom = image.At(180, 636);
     EXPECT_GT(top.b, top.r + 0.1f) << "sky blue at the top";
     EXPECT_LT(std::abs(bottom.r - bottom.b), 0.15f) << "grey road at the bottom";
+}
+
+TEST_F(WindowRenderTest, AtAPhonesPixelDensityTheMenuAndTheHudFindRoomForEveryGlyph) {
+    // A 1170 x 2532 screen (a phone at three device pixels a point) asks for the largest text sizes.
+    App::Options options = GameOptions(_folder);
+    options.Size = std::pair{1170, 2532};
+    options.Level = 12;
+    options.ScriptFile = (_folder / "script.txt").string();
+    std::ofstream(options.ScriptFile) << "{\"cmd\":\"wait\",\"seconds\":1.5}\n"
+                                         "{\"cmd\":\"click\",\"view\":\"Main\",\"element\":\"_tapToStartButton\"}\n"
+                                         "{\"cmd\":\"step\",\"frames\":20}\n"
+                                         "{\"cmd\":\"quit\"}\n";
+    Engine::Log::Clear();
+    EXPECT_EQ(App::WindowRun(options, std::chrono::steady_clock::now()).Run(), 0);
+    for (const std::string& line : Engine::Log::RecentDiagnostics(50))
+        EXPECT_EQ(line.find("no room left"), std::string::npos) << line;
 }
 
 TEST_F(WindowRenderTest, HighlightOutlinesAMeshAndTheHookBlinkLightsIt) {

@@ -48,11 +48,11 @@ bool GlMultisampleTarget::Begin(int width, int height) {
     return true;
 }
 
-void GlMultisampleTarget::Resolve() {
+void GlMultisampleTarget::Resolve(unsigned destination) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         // This frame is lost, the next ones are drawn without multisampling.
         Log::Info("anti-aliasing is off: the window refused the resolved frame (GL error " + std::to_string(error) + ")");

@@ -24,8 +24,9 @@ public:
     /// Binds the target for a frame of `width` x `height` pixels; false (window framebuffer bound) when
     /// multisampling is off or unavailable.
     bool Begin(int width, int height);
-    /// Copies the averaged samples onto the window's framebuffer and binds it. Only after a true Begin.
-    void Resolve();
+    /// Copies the averaged samples onto `destination` (the window's framebuffer by default, or a
+    /// target of the same size) and binds it. Only after a true Begin.
+    void Resolve(unsigned destination = 0);
 
 private:
     /// (Re)creates the renderbuffers for the size and sample count; false when the driver refuses them.

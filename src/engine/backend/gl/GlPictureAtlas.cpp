@@ -7,7 +7,9 @@ namespace Engine {
 
 GlPictureAtlas::~GlPictureAtlas() {
     if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
-    if (_depth) glDeleteRenderbuffers(1, &_depth);
+    if (_cellFramebuffer) glDeleteFramebuffers(1, &_cellFramebuffer);
+    if (_cellColour) glDeleteRenderbuffers(1, &_cellColour);
+    if (_cellDepth) glDeleteRenderbuffers(1, &_cellDepth);
     if (_texture) glDeleteTextures(1, &_texture);
 }
 
@@ -19,45 +21,65 @@ bool GlPictureAtlas::Initialize() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Size, Size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Size, Size);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         // Every cell starts clear: an image whose picture never came shows nothing of another's.
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    // A picture is drawn in a target of one cell, with a depth buffer of one cell, and copied into its
+    // cell: the atlas itself needs no depth.
+    glGenRenderbuffers(1, &_cellColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, _cellColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, CellSize, CellSize);
+    glGenRenderbuffers(1, &_cellDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _cellDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, CellSize, CellSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &_cellFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _cellFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _cellColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _cellDepth);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &_cellFramebuffer);
+        _cellFramebuffer = 0;
+    }
     return complete;
 }
 
 bool GlPictureAtlas::Begin(const std::string& name, const Color& background) {
-    if (!_framebuffer) return false;
+    if (!_cellFramebuffer) return false;
     auto found = _cells.find(name);
     if (found == _cells.end()) {
         const int next = static_cast<int>(_cells.size());
         if (next >= Columns * Columns) return false;
         found = _cells.emplace(name, next).first;
     }
-    const int x = (found->second % Columns) * CellSize, y = (found->second / Columns) * CellSize;
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(x, y, CellSize, CellSize);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, CellSize, CellSize);
+    _drawing = found->second;
+    glBindFramebuffer(GL_FRAMEBUFFER, _cellFramebuffer);
+    glViewport(0, 0, CellSize, CellSize);
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     return true;
 }
 
-void GlPictureAtlas::End() const { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void GlPictureAtlas::End() {
+    if (_drawing >= 0) {
+        const int x = (_drawing % Columns) * CellSize, y = (_drawing / Columns) * CellSize;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _cellFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+        glBlitFramebuffer(0, 0, CellSize, CellSize, x, y, x + CellSize, y + CellSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        _drawing = -1;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 bool GlPictureAtlas::Cell(const std::string& name, float& u0, float& v0, float& u1, float& v1) const {
     const auto found = _cells.find(name);

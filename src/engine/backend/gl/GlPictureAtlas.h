@@ -22,11 +22,11 @@ public:
     GlPictureAtlas& operator=(const GlPictureAtlas&) = delete;
 
     bool Initialize();
-    /// Binds the cell of `name` as the render target (its viewport, depth cleared, colour cleared to
-    /// `background`); false when the atlas is full or not initialised.
+    /// Binds a one-cell target for the picture of `name` (its viewport, depth cleared, colour cleared
+    /// to `background`); false when the atlas is full or not initialised.
     bool Begin(const std::string& name, const Color& background);
-    /// Back to the window's framebuffer.
-    void End() const;
+    /// Copies the picture drawn since Begin into its cell and binds the window's framebuffer again.
+    void End();
     /// The texture coordinates of `name`'s cell; false for a name never rendered.
     bool Cell(const std::string& name, float& u0, float& v0, float& u1, float& v1) const;
     unsigned Texture() const { return _texture; }
@@ -34,7 +34,10 @@ public:
 private:
     unsigned _texture = 0;
     unsigned _framebuffer = 0;
-    unsigned _depth = 0;
+    unsigned _cellFramebuffer = 0;
+    unsigned _cellColour = 0;
+    unsigned _cellDepth = 0;
+    int _drawing = -1;
     std::map<std::string, int> _cells;
 };
 

@@ -67,11 +67,12 @@ bool GlRenderer::Initialize(std::string& error, std::span<const std::filesystem:
     if (!_particles.Initialize(error)) return false;
     // Measured on llvmpipe at 540 x 960: four samples more than double the frame (the rasterizer pays
     // for every sample), a screen pass over a frame texture costs as much again; a GPU pays little for either.
-    const bool software = SoftwareRasterizer();
+    const bool software = _software = SoftwareRasterizer();
     SetAntiAliasing(software ? AntiAliasing::None : AntiAliasing::Multisample);
     if (software) Log::Info("anti-aliasing is off on a software rasterizer (it would cost more than the frame)");
     if (!_ropes.Initialize(error)) return false;
     if (!_shadows.Initialize(error)) return false;
+    if (!_scaled.Initialize(error)) return false;
     for (auto [program, uniforms] : {std::pair{&_lit, &_litUniforms}, std::pair{&_litLean, &_litLeanUniforms}})
         *uniforms = {program->Uniform("uViewProjection"), program->Uniform("uCameraPosition"),
                      program->Uniform("uLightDirection"), program->Uniform("uLightColor"),
@@ -106,10 +107,14 @@ void GlRenderer::SetAntiAliasing(AntiAliasing method, int samples) {
     _multisample.Request(method == AntiAliasing::Multisample ? samples : 0);
 }
 
-GlRenderer::AntiAliasing GlRenderer::BeginWorldTarget() {
-    if (_antiAliasing == AntiAliasing::Multisample && _multisample.Begin(_width, _height)) return AntiAliasing::Multisample;
+void GlRenderer::SetRenderScale(float scale) { _renderScale = std::clamp(scale, 0.25f, 1.0f); }
+
+GlRenderer::AntiAliasing GlRenderer::BeginWorldTarget(int width, int height) {
+    if (_antiAliasing == AntiAliasing::Multisample && _multisample.Begin(width, height)) return AntiAliasing::Multisample;
     return AntiAliasing::None;
 }
+
+int GlRenderer::UiAtlasHeight() const { return _ui ? _ui->AtlasTextureHeight() : 0; }
 
 const UI::TextMeasurer* GlRenderer::TextMeasurer() const { return _ui ? _ui->Measurer() : nullptr; }
 
@@ -266,7 +271,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, GlShaders::SkyColumns * GlShaders::SkyRows * 6);
     ++_stats.DrawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -281,18 +286,27 @@ void GlRenderer::Render(const RenderFrame& frame) {
     _width = frame.ScreenWidth;
     _height = frame.ScreenHeight;
     if (!frame.Thumbnails.empty()) DrawThumbnails(frame);
-    glViewport(0, 0, _width, _height);
-    // The 3D frame is drawn into the anti-aliased target; the UI, which smooths its own edges, goes
-    // straight onto the resolved window image.
-    if (frame.HasCamera) _lastAntiAliasing = BeginWorldTarget();
+    // The 3D frame may be drawn smaller and stretched onto the window (a software rasterizer pays per
+    // pixel); it is drawn into the anti-aliased target when there is one. The UI, which smooths its own
+    // edges, always goes straight onto the window image at full resolution.
+    const bool scaled = frame.HasCamera && _renderScale < 0.999f && _scaled.Begin(_width, _height, _renderScale);
+    const int worldWidth = scaled ? _scaled.Width() : _width, worldHeight = scaled ? _scaled.Height() : _height;
+    if (!scaled) glViewport(0, 0, _width, _height);
+    if (frame.HasCamera) {
+        _lastRenderScale = scaled ? _renderScale : 1.0f;
+        _lastAntiAliasing = BeginWorldTarget(worldWidth, worldHeight);
+    }
     const bool sky = frame.HasCamera && frame.Clear == CameraClear::Sky;
     const Color clear = frame.HasCamera && frame.Clear == CameraClear::SolidColor ? frame.Background : frame.Sky.Horizon;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.HasCamera) DrawWorld(frame, sky);
-    // Resolving is not counted as a draw call: it presents the scene's draws, like a swap.
-    if (frame.HasCamera && _lastAntiAliasing == AntiAliasing::Multisample) _multisample.Resolve();
+    // Resolving and stretching are not counted as draw calls: they present the scene's draws, like a swap.
+    if (frame.HasCamera && _lastAntiAliasing == AntiAliasing::Multisample)
+        _multisample.Resolve(scaled ? _scaled.Framebuffer() : 0);
+    if (scaled) _scaled.Present(_width, _height);
+    else if (frame.HasCamera) _scaled.Release();
     _uiDrawCalls = _ui->Draw(frame.Canvases, _width, _height);
     _stats.DrawCalls += _uiDrawCalls;
 }

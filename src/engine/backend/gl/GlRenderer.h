@@ -13,6 +13,7 @@
 #include "engine/backend/gl/GlPictureAtlas.h"
 #include "engine/backend/gl/GlProgram.h"
 #include "engine/backend/gl/GlRopeRenderer.h"
+#include "engine/backend/gl/GlScaledTarget.h"
 #include "engine/backend/gl/GlShadowRenderer.h"
 #include "engine/render/IRenderer.h"
 
@@ -49,6 +50,8 @@ public:
     const UI::TextMeasurer* TextMeasurer() const;
     /// Draw calls of the last frame's UI (included in LastStats().DrawCalls).
     int LastUiDrawCalls() const { return _uiDrawCalls; }
+    /// The UI atlas texture's height in texels (it grows with the text sizes the UI asks for).
+    int UiAtlasHeight() const;
     /// Draw calls of the last frame's particle pass (0 or 1; included in LastStats().DrawCalls).
     int LastParticleDrawCalls() const { return _particleDrawCalls; }
 
@@ -62,6 +65,17 @@ public:
     /// MultisampleCount); None before the first.
     AntiAliasing LastAntiAliasing() const { return _lastAntiAliasing; }
     int MultisampleCount() const { return _lastAntiAliasing == AntiAliasing::Multisample ? _multisample.Samples() : 0; }
+
+    /// The share of the window's width and height the 3D scene is drawn at (clamped to 0.25..1), before
+    /// it is stretched onto the window; the UI is always drawn at full resolution. 1 draws straight onto
+    /// the window.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return _renderScale; }
+    /// The scale the last frame with a camera was drawn at (1 when the scaled target could not be made).
+    float LastRenderScale() const { return _lastRenderScale; }
+
+    /// Whether the context is a software rasterizer (known after Initialize), where every pixel costs.
+    bool Software() const { return _software; }
 
     void Render(const RenderFrame& frame) override;
     const RenderStats& LastStats() const override { return _stats; }
@@ -107,10 +121,12 @@ private:
     void DrawWorld(const RenderFrame& frame, bool sky);
     /// The frame's model pictures, each into its cell of the picture atlas, before the frame itself.
     void DrawThumbnails(const RenderFrame& frame);
-    /// Binds the anti-aliased target of the chosen method, or the window's framebuffer when none works.
-    AntiAliasing BeginWorldTarget();
+    /// Binds the anti-aliased target of the chosen method at the scene's size, or leaves the bound
+    /// framebuffer (the window's or the scaled target) when none works.
+    AntiAliasing BeginWorldTarget(int width, int height);
 
     bool _ready = false;
+    bool _software = false;
     std::unique_ptr<GlUiRenderer> _ui;
     GlPictureAtlas _pictures;
     int _uiDrawCalls = 0;
@@ -118,6 +134,9 @@ private:
     GlRopeRenderer _ropes;
     GlShadowRenderer _shadows;
     GlMultisampleTarget _multisample;
+    GlScaledTarget _scaled;
+    float _renderScale = 1.0f;
+    float _lastRenderScale = 1.0f;
     AntiAliasing _antiAliasing = AntiAliasing::Multisample;
     AntiAliasing _lastAntiAliasing = AntiAliasing::None;
     int _particleDrawCalls = 0;

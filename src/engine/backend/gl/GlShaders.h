@@ -245,35 +245,41 @@ out vec4 fragColor;
 void main() { fragColor = vec4(uOutlineColor, 1.0); }
 )";
 
-    // One triangle that covers the screen, drawn last at the far plane so it only shades what no mesh
-    // covered (software GL pays per shaded pixel).
+    // The sky: a grid of quads that covers the screen, drawn last at the far plane so it only shades
+    // what no mesh covered. Its colour is worked out at the grid's corners and blended across each
+    // cell, so a sky pixel costs no more than a plain fill (software GL pays per shaded pixel); cells
+    // are a few pixels tall, too fine for the gradient's curve to show its joints.
+    static constexpr int SkyColumns = 4;
+    static constexpr int SkyRows = 64;
     static constexpr const char* SkyVertex = R"(
-precision highp float;
-out vec2 vNdc;
-void main() {
-    // (-1, -1), (-1, 3), (3, -1): clockwise, the front-face winding the renderer culls by.
-    vec2 corner = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
-    vNdc = corner;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-    static constexpr const char* SkyFragment = R"(
 precision highp float;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBelow;
-in vec2 vNdc;
-out vec4 fragColor;
+out vec3 vColor;
+const int Columns = 4;
+const int Rows = 64;
+// Two triangles a cell, clockwise on screen: the front-face winding the renderer culls by.
+const vec2 Corners[6] = vec2[6](vec2(0.0, 0.0), vec2(0.0, 1.0), vec2(1.0, 1.0),
+                                vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(1.0, 0.0));
 void main() {
-    vec4 point = uInverseViewProjection * vec4(vNdc, 0.0, 1.0);
-    vec3 direction = normalize(point.xyz / point.w);
-    float elevation = direction.y;
-    vec3 color = elevation >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(elevation, 0.0, 1.0)))
-                                  : mix(uHorizon, uBelow, clamp(-elevation * 6.0, 0.0, 1.0));
-    fragColor = vec4(color, 1.0);
+    int cell = gl_VertexID / 6;
+    vec2 grid = vec2(float(cell % Columns), float(cell / Columns)) + Corners[gl_VertexID % 6];
+    vec2 ndc = grid / vec2(float(Columns), float(Rows)) * 2.0 - 1.0;
+    vec4 point = uInverseViewProjection * vec4(ndc, 0.0, 1.0);
+    float elevation = normalize(point.xyz / point.w).y;
+    vColor = elevation >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(elevation, 0.0, 1.0)))
+                              : mix(uHorizon, uBelow, clamp(-elevation * 6.0, 0.0, 1.0));
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
+)";
+
+    static constexpr const char* SkyFragment = R"(
+precision highp float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
     // Particles: a quad per instance from gl_VertexID, spread in view space so it always faces the
@@ -322,12 +328,15 @@ layout(location = 2) in vec4 aShape;
 layout(location = 3) in vec4 aStyle;
 layout(location = 4) in vec4 aColor;
 uniform vec2 uScreenSize;
+uniform vec2 uAtlasSize;
 out vec2 vUv;
 out vec4 vShape;
 out vec4 vStyle;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    // Glyphs and icons come in atlas texels, so the atlas may grow without moving them; pictures in
+    // texture coordinates.
+    vUv = aStyle.y > 0.5 && aStyle.y < 2.5 ? aUv / uAtlasSize : aUv;
     vShape = aShape;
     vStyle = aStyle;
     vColor = aColor;
@@ -335,12 +344,11 @@ void main() {
 }
 )";
 
-    // vStyle is (corner radius, kind, soft, grow); see UiVertex. Shapes: the signed distance to the
-    // rounded rectangle (vShape: offset from its centre, half size) blurred over `soft` pixels, cut to
-    // a ring `grow` wide when that is positive. Glyphs: atlas coverage, widened by `grow` (texture
-    // units) by taking the most of eight taps round the point: the glyphs' strokes are wider than the
-    // gap between two taps, so the ring has no holes, and software GL pays per tap. Icons: an atlas distance field
-    // (`soft` scales a field step to pixels) whose edge moves out by `grow` pixels.
+    // vStyle is (corner radius or field edge, kind, soft, grow); see UiVertex. Shapes: the signed
+    // distance to the rounded rectangle (vShape: offset from its centre, half size) blurred over `soft`
+    // pixels, cut to a ring `grow` wide when that is positive. Glyphs and icons: one read of the atlas
+    // distance field (`soft` scales a field step to pixels) whose edge moves out by `grow` pixels.
+    // Software GL runs every branch for a block of pixels that mixes kinds, so each kind costs little.
     static constexpr const char* OverlayFragment = R"(
 precision highp float;
 uniform sampler2D uAtlas;
@@ -350,32 +358,22 @@ in vec4 vShape;
 in vec4 vStyle;
 in vec4 vColor;
 out vec4 fragColor;
-const vec2 Rim[8] = vec2[8](vec2(1.0, 0.0), vec2(0.7071, 0.7071), vec2(0.0, 1.0), vec2(-0.7071, 0.7071),
-                            vec2(-1.0, 0.0), vec2(-0.7071, -0.7071), vec2(0.0, -1.0), vec2(0.7071, -0.7071));
 void main() {
-    float coverage;
+    float radius = vStyle.x;
+    vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
+    float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
     if (vStyle.y > 2.5) {
         // A picture: the rounded rectangle's coverage over the picture's own colour and alpha.
-        float radius = vStyle.x;
-        vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
-        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         vec4 picture = texture(uPictures, vUv);
         fragColor = vec4(picture.rgb * vColor.rgb, picture.a * vColor.a * clamp(0.5 - distance, 0.0, 1.0));
         return;
     }
+    float coverage;
     if (vStyle.y < 0.5) {
-        float radius = vStyle.x;
-        vec2 q = abs(vShape.xy) - vShape.zw + vec2(radius);
-        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         coverage = clamp(0.5 - distance / max(vStyle.z, 1.0), 0.0, 1.0);
         if (vStyle.w > 0.0) coverage *= clamp(0.5 + distance + vStyle.w, 0.0, 1.0);
-    } else if (vStyle.y < 1.5) {
-        coverage = texture(uAtlas, vUv).r;
-        if (vStyle.w > 0.0) {
-            for (int i = 0; i < 8; ++i) coverage = max(coverage, texture(uAtlas, vUv + Rim[i] * vStyle.w).r);
-        }
     } else {
-        float outside = (0.5 - texture(uAtlas, vUv).r) * vStyle.z - vStyle.w;
+        float outside = (vStyle.x - texture(uAtlas, vUv).r) * vStyle.z - vStyle.w;
         coverage = clamp(0.5 - outside, 0.0, 1.0);
     }
     fragColor = vec4(vColor.rgb, vColor.a * coverage);

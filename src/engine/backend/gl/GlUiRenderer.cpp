@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 #include "engine/backend/gl/GlApi.h"
 
 #include "engine/backend/gl/FontLocator.h"
@@ -47,15 +48,9 @@ bool GlUiRenderer::Initialize(std::span<const std::filesystem::path> fontFolders
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride, reinterpret_cast<void*>(offsetof(UiVertex, R)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &_texture);
-    glBindTexture(GL_TEXTURE_2D, _texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::Size, GlyphAtlas::Size, 0, GL_RED, GL_UNSIGNED_BYTE, _atlas.Pixels());
-    _atlas.MarkUploaded();
+    _atlasSizeUniform = _program.Uniform("uAtlasSize");
+    CreateAtlasTexture(_atlas.Height());
+    UploadAtlas();
     if (const GLenum glError = glGetError(); glError != GL_NO_ERROR) {
         error = "OpenGL reported error " + std::to_string(glError) + " while the UI renderer was set up";
         return false;
@@ -104,10 +99,47 @@ void GlUiRenderer::SetPictures(const GlPictureAtlas* pictures) {
                                 : UiBatch::PictureLookup());
 }
 
+void GlUiRenderer::CreateAtlasTexture(int height) {
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Starts empty (zero: far outside every glyph), so texels no patch wrote draw nothing.
+    std::vector<uint8_t> empty(static_cast<size_t>(GlyphAtlas::Width) * static_cast<size_t>(height), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::Width, height, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    _textureHeight = height;
+}
+
+void GlUiRenderer::GrowAtlasTexture(int height) {
+    // The taller texture takes over what the old one holds through a framebuffer on the old one: the
+    // pixels are never copied back to the CPU.
+    const unsigned old = _texture;
+    const int oldHeight = _textureHeight;
+    CreateAtlasTexture(height);
+    unsigned framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GlyphAtlas::Width, oldHeight);
+    else
+        Log::Warning("GlyphAtlas: the atlas texture could not be moved into a taller one; earlier text is blank");
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &old);
+}
+
 void GlUiRenderer::UploadAtlas() {
+    if (_atlas.Height() > _textureHeight) GrowAtlasTexture(_atlas.Height());
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::Size, GlyphAtlas::Size, GL_RED, GL_UNSIGNED_BYTE, _atlas.Pixels());
+    for (const GlyphAtlas::Patch& patch : _atlas.Pending())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RED, GL_UNSIGNED_BYTE,
+                        patch.Pixels.data());
     _atlas.MarkUploaded();
 }
 
@@ -133,6 +165,7 @@ int GlUiRenderer::Draw(std::span<UI::Canvas* const> canvases, int width, int hei
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_program.Id());
     glUniform2f(_screenSizeUniform, static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(_atlasSizeUniform, static_cast<float>(GlyphAtlas::Width), static_cast<float>(_textureHeight));
     glBindVertexArray(_vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glBindVertexArray(0);

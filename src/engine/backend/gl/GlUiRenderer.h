@@ -23,7 +23,7 @@ class FontTextMeasurer;
 
 /// Owned by GlRenderer; needs the GL context current for its whole life. Shapes and glyphs share the
 /// glyph atlas texture and one vertex layout, so a frame's whole UI is a single blended draw (software
-/// GL pays for each draw and state change). The atlas is uploaded again only after new sizes were baked.
+/// GL pays for each draw and state change). Only what the atlas baked since the last frame is uploaded.
 class GlUiRenderer {
 public:
     GlUiRenderer();
@@ -45,6 +45,8 @@ public:
     void SetPictures(const GlPictureAtlas* pictures);
     /// Metrics of the fonts drawn with; nullptr without a font (the headless measurer then stays).
     const UI::TextMeasurer* Measurer() const;
+    /// The atlas texture's height in texels (its width is GlyphAtlas::Width).
+    int AtlasTextureHeight() const { return _textureHeight; }
     /// The triangles of the last Draw.
     size_t LastVertexCount() const { return _batch.Vertices().size(); }
 
@@ -53,7 +55,10 @@ public:
 
 private:
     void LoadFonts(std::span<const std::filesystem::path> fontFolders);
+    /// Uploads the atlas's pending patches, into a taller texture first when the atlas grew.
     void UploadAtlas();
+    void CreateAtlasTexture(int height);
+    void GrowAtlasTexture(int height);
 
     GlProgram _program;
     int _screenSizeUniform = -1;
@@ -61,6 +66,8 @@ private:
     unsigned _vertexBuffer = 0;
     size_t _vertexCapacity = 0;  // bytes
     unsigned _texture = 0;
+    int _textureHeight = 0;
+    int _atlasSizeUniform = -1;
     TrueTypeFont _regular;
     TrueTypeFont _bold;
     GlyphAtlas _atlas;

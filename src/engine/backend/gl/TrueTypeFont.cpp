@@ -100,4 +100,24 @@ float TrueTypeFont::Width(std::string_view utf8, float fontSize) const {
     return units * EmScale(fontSize);
 }
 
+void TrueTypeFont::Rasterise(uint32_t codepoint, float pixels, int& x0, int& y0, int& width, int& height,
+                             std::vector<uint8_t>& coverage) const {
+    x0 = y0 = width = height = 0;
+    coverage.clear();
+    if (!_loaded) return;
+    if (!Drawable(codepoint)) codepoint = Replacement;
+    const float scale = stbtt_ScaleForMappingEmToPixels(_info.get(), pixels);
+    const int glyph = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    int x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(_info.get(), glyph, scale, scale, &x0, &y0, &x1, &y1);
+    width = std::max(0, x1 - x0);
+    height = std::max(0, y1 - y0);
+    if (width == 0 || height == 0) {
+        width = height = 0;
+        return;
+    }
+    coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    stbtt_MakeGlyphBitmap(_info.get(), coverage.data(), width, height, width, scale, scale, glyph);
+}
+
 }  // namespace Engine

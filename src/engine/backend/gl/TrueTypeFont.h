@@ -54,6 +54,12 @@ public:
     /// The advance width of `utf8` at `fontSize`; line breaks advance nothing.
     float Width(std::string_view utf8, float fontSize) const;
 
+    /// The anti-aliased coverage of `codepoint` (after the drawable-set substitution) at an em size of
+    /// `pixels`: its box from the pen on the baseline in whole pixels (y down) and `width` x `height`
+    /// bytes in `coverage`, row by row; an empty box for a glyph without ink.
+    void Rasterise(uint32_t codepoint, float pixels, int& x0, int& y0, int& width, int& height,
+                   std::vector<uint8_t>& coverage) const;
+
 private:
     std::vector<unsigned char> _data;
     std::unique_ptr<stbtt_fontinfo> _info;

@@ -262,10 +262,10 @@ void UiBatch::AddIcon(const UI::Image& image, const UI::Rectangle& box, float sc
         const uint8_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
         constexpr float Kind = static_cast<float>(UiKind::Icon);
         const UiVertex corners[4] = {
-            {at.x - half, at.y - half, u0, v1, 0, 0, 0, 0, 0, Kind, fieldToPixels, grow, r, g, b, a},
-            {at.x + half, at.y - half, u1, v1, 0, 0, 0, 0, 0, Kind, fieldToPixels, grow, r, g, b, a},
-            {at.x + half, at.y + half, u1, v0, 0, 0, 0, 0, 0, Kind, fieldToPixels, grow, r, g, b, a},
-            {at.x - half, at.y + half, u0, v0, 0, 0, 0, 0, 0, Kind, fieldToPixels, grow, r, g, b, a},
+            {at.x - half, at.y - half, u0, v1, 0, 0, 0, 0, 0.5f, Kind, fieldToPixels, grow, r, g, b, a},
+            {at.x + half, at.y - half, u1, v1, 0, 0, 0, 0, 0.5f, Kind, fieldToPixels, grow, r, g, b, a},
+            {at.x + half, at.y + half, u1, v0, 0, 0, 0, 0, 0.5f, Kind, fieldToPixels, grow, r, g, b, a},
+            {at.x - half, at.y + half, u0, v0, 0, 0, 0, 0, 0.5f, Kind, fieldToPixels, grow, r, g, b, a},
         };
         for (int index : {0, 1, 2, 0, 2, 3}) _vertices.push_back(corners[index]);
     };
@@ -390,13 +390,14 @@ void UiBatch::AddGlyphs(const UI::Text& text, const GlyphPass& pass, float group
         const uint8_t rgba[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a * groupAlpha)};
         const float bucketX = face ? run.Size * scale.x / static_cast<float>(face->Pixels()) : 0;
         const float bucketY = face ? run.Size * scale.y / static_cast<float>(face->Pixels()) : 0;
-        // The widening in atlas texels, held to the room between glyphs, and what it is on screen.
-        const float texels = bucketY > 0 ? std::min(pass.DilatePixels / bucketY, GlyphAtlas::MaxDilation) : 0;
-        const float grow = texels / static_cast<float>(GlyphAtlas::Size);
-        // The quad reaches a texel past the widened edge, so the edge's soft fall-off is not cut.
-        const float margin = texels > 0 ? texels + 1 : 0;
+        // The widening on screen, held to the field's room around each glyph; the quad reaches a texel
+        // past the widened edge, so the edge's soft fall-off is not cut.
+        const float grow = std::min(pass.DilatePixels, GlyphAtlas::MaxDilation * bucketY);
+        const float margin = grow > 0 && bucketY > 0 ? grow / bucketY + 1 : 0;
         const float reachX = margin * bucketX, reachY = margin * bucketY;
-        const float reachU = margin / static_cast<float>(GlyphAtlas::Size);
+        // Screen pixels per unit of the atlas field, at the size the bucket is drawn.
+        const float fieldToPixels = GlyphAtlas::FieldSpan * bucketY;
+        constexpr float Edge = GlyphAtlas::EdgeValue;
         const std::string_view piece = text.RunText(run);
         for (size_t at = 0; at < piece.size();) {
             const uint32_t codepoint = TrueTypeFont::NextCodepoint(piece, at);
@@ -407,16 +408,16 @@ void UiBatch::AddGlyphs(const UI::Text& text, const GlyphPass& pass, float group
                 continue;
             }
             if (face && rgba[3] > 0) {
-                const GlyphAtlas::Glyph& glyph = face->Find(codepoint);
+                const GlyphAtlas::Glyph& glyph = _atlas.Find(*face, codepoint);
                 if (glyph.HasBox()) {
                     const float x0 = penX + glyph.X0 * bucketX - reachX, x1 = penX + glyph.X1 * bucketX + reachX;
                     const float top = baseline - glyph.Y0 * bucketY + reachY, bottom = baseline - glyph.Y1 * bucketY - reachY;
-                    const float u0 = glyph.U0 - reachU, u1 = glyph.U1 + reachU, v0 = glyph.V0 - reachU, v1 = glyph.V1 + reachU;
+                    const float u0 = glyph.U0 - margin, u1 = glyph.U1 + margin, v0 = glyph.V0 - margin, v1 = glyph.V1 + margin;
                     const UiVertex corners[4] = {
-                        {x0, bottom, u0, v1, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
-                        {x1, bottom, u1, v1, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
-                        {x1, top, u1, v0, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
-                        {x0, top, u0, v0, 0, 0, 0, 0, 0, Kind, 0, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
+                        {x0, bottom, u0, v1, 0, 0, 0, 0, Edge, Kind, fieldToPixels, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
+                        {x1, bottom, u1, v1, 0, 0, 0, 0, Edge, Kind, fieldToPixels, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
+                        {x1, top, u1, v0, 0, 0, 0, 0, Edge, Kind, fieldToPixels, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
+                        {x0, top, u0, v0, 0, 0, 0, 0, Edge, Kind, fieldToPixels, grow, rgba[0], rgba[1], rgba[2], rgba[3]},
                     };
                     for (int index : {0, 1, 2, 0, 2, 3}) _vertices.push_back(corners[index]);
                 }

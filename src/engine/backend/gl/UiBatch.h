@@ -26,8 +26,8 @@ class TrueTypeFont;
 /// What the fragment shader does with a UI triangle.
 enum class UiKind : int {
     Shape = 0,    // a rounded rectangle cut from its signed distance
-    Glyph = 1,    // coverage from the atlas
-    Icon = 2,     // a distance field from the atlas
+    Glyph = 1,    // a glyph's distance field from the atlas
+    Icon = 2,     // an icon's distance field from the atlas
     Picture = 3,  // a rounded rectangle filled from the picture atlas (a model's thumbnail)
 };
 
@@ -35,9 +35,9 @@ enum class UiKind : int {
 /// corner from their rectangle's centre, the rectangle's half size and its corner radius, from which
 /// the fragment shader cuts rounded corners; `Soft` is the width of the edge's blur in pixels (1 for
 /// a crisp antialiased edge, more for a drop shadow) and `Grow`, when positive, keeps only a ring of
-/// that many pixels inside the edge (a border). Glyphs sample the atlas; a positive `Grow` widens
-/// them by that distance in texture coordinates (an outline). Icons sample a distance field: `Soft`
-/// turns a field step into screen pixels and `Grow` moves the edge outwards by that many pixels.
+/// that many pixels inside the edge (a border). Glyphs and icons sample a distance field of the atlas
+/// at `U`, `V` in atlas texels: `Radius` is the field's value on the outline, `Soft` turns a field step
+/// into screen pixels and `Grow` moves the edge outwards by that many pixels (an outline).
 struct UiVertex {
     float X, Y;
     float U, V;
