@@ -40,7 +40,7 @@ for shot in "${shots[@]}"; do
   fi
   echo "screenshots: $name (level $level)"
   (cd "$output" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --script "$root/tools/screenshots/$name.txt" \
-      --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --ab triple_rope_v1=1 --level "$level" --size 540x960 >/dev/null 2>"$data/log") ||
+      --data-dir "$data" --seed 1 --ab ui_v0=1 --ab next_button_v0=1 --ab triple_rope_v1=1 --level "$level" --size 540x960 --render-scale 1 >/dev/null 2>"$data/log") ||
     { echo "screenshots: $name failed:"; tail -n 20 "$data/log"; exit 1; }
 done
 ls "$output"
