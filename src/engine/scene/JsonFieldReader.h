@@ -1,9 +1,9 @@
 // JsonFieldReader.h -- the one reader of JSON data: components, records and saved documents, strict or tolerant.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -139,7 +139,10 @@ private:
     void Fail(std::string pointer, std::string message);
     void Absorb(const JsonFieldReader& child);
     void ReadShape(const RecordShape& shape, const std::function<void(FieldVisitor&)>& visit);
-    void CheckUnknown(const std::string& owner, std::initializer_list<std::string_view> ignored);
+    /// Names the owner in its message as the record `record`, or as "component '<componentType>'" when
+    /// that is given.
+    void CheckUnknown(std::string_view record, std::string_view componentType,
+                      std::initializer_list<std::string_view> ignored);
     bool QueueReference(const nlohmann::json& value, const std::string& pointer, const std::type_info& type,
                         bool (*bind)(void*, Node*), void* slot);
     template <class T>
@@ -154,7 +157,14 @@ private:
     Mode _mode;
     bool _single = false;
     std::span<const char* const> _required;
-    std::set<std::string, std::less<>> _consumed;
+    // The members read so far, by address: a component reads a handful, so a short scan beats a set of
+    // names. The first ones are kept in place, so reading a component allocates nothing for them.
+    static constexpr size_t InlineConsumed = 16;
+    std::array<const nlohmann::json*, InlineConsumed> _consumed{};
+    size_t _consumedCount = 0;
+    std::vector<const nlohmann::json*> _consumedMore;
+    void MarkConsumed(const nlohmann::json* member);
+    bool IsConsumed(const nlohmann::json* member) const;
     std::vector<Error> _errors;
 };
 

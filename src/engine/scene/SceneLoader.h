@@ -53,17 +53,18 @@ private:
     /// file that names it, `pointer` where.
     std::unique_ptr<Node> BuildPrefabFile(const std::string& resourcePath, const FileContext* referrer,
                                           const std::string& pointer, Build& build, int depth);
-    bool ApplyNodeMember(Node& node, const std::string& key, const nlohmann::json& value, const std::string& pointer,
-                         const FileContext& file, Build& build);
-    bool ApplyTransform(Node& node, const nlohmann::json& value, const std::string& pointer, const FileContext& file,
-                        Build& build);
+    /// `nodePointer` is the node's own pointer; the member's is built only for a message.
+    bool ApplyNodeMember(Node& node, const std::string& key, const nlohmann::json& value,
+                         const std::string& nodePointer, const FileContext& file, Build& build);
+    bool ApplyTransform(Node& node, const nlohmann::json& value, const std::string& nodePointer,
+                        const FileContext& file, Build& build);
     bool AddComponents(Node& node, const nlohmann::json& value, const std::string& pointer, FileContext& file,
                        Build& build);
     /// {"components": {...}, "children": {...}} and, with `nodeMembers`, name/active/layer/transform.
     bool ApplyOverrides(Node& node, const nlohmann::json& value, const std::string& pointer, bool nodeMembers,
                         FileContext& file, Build& build, int depth);
     bool ReadFields(Component& component, const std::string& typeName, const nlohmann::json& value,
-                    const std::string& pointer, bool allowTypeMember, FileContext& file, Build& build);
+                    std::string pointer, bool allowTypeMember, FileContext& file, Build& build);
     bool BindReferences(FileContext& file, Build& build);
 
     const ComponentRegistry& _registry;
