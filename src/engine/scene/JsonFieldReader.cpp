@@ -68,6 +68,19 @@ JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, std::v
     assert(_object.is_object());
 }
 
+JsonFieldReader::JsonFieldReader(const json& object, PointerSource pointer, std::vector<PendingReference>& pending)
+    : _object(object), _pointerSource(std::move(pointer)), _pending(&pending), _mode(Mode::Strict) {
+    assert(_object.is_object());
+}
+
+const std::string& JsonFieldReader::Pointer() const {
+    if (_pointerSource) {
+        _pointer = _pointerSource();
+        _pointerSource = nullptr;
+    }
+    return _pointer;
+}
+
 JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, Mode mode)
     : _object(object), _pointer(std::move(pointer)), _pending(nullptr), _mode(mode) {
     assert(_object.is_object());
@@ -181,7 +194,7 @@ bool JsonFieldReader::IsConsumed(const json* member) const {
 }
 
 std::string JsonFieldReader::MemberPointer(const char* name) const {
-    return _single ? _pointer : ChildPointer(_pointer, name);
+    return _single ? Pointer() : ChildPointer(Pointer(), name);
 }
 
 void JsonFieldReader::Fail(std::string pointer, std::string message) {
@@ -216,7 +229,7 @@ void JsonFieldReader::CheckUnknown(std::string_view record, std::string_view com
         // The owner is named only here: spelling it for every clean component would cost a string each.
         const std::string owner =
             componentType.empty() ? std::string(record) : "component '" + std::string(componentType) + "'";
-        Fail(ChildPointer(_pointer, key), "unknown field " + ShownName(key) + " for " + owner);
+        Fail(ChildPointer(Pointer(), key), "unknown field " + ShownName(key) + " for " + owner);
         return;
     }
 }

@@ -59,6 +59,11 @@ public:
     /// A strict reader of a component's fields. `object` must outlive the reader; `pointer` is the
     /// object's JSON pointer. Queued references are appended to `pending`.
     JsonFieldReader(const nlohmann::json& object, std::string pointer, std::vector<PendingReference>& pending);
+    /// Makes the object's JSON pointer; called at most once, and only when a message or a reference
+    /// needs it (it must outlive the reader).
+    using PointerSource = std::function<std::string()>;
+    /// The same with the pointer made only when needed: most components are read without one.
+    JsonFieldReader(const nlohmann::json& object, PointerSource pointer, std::vector<PendingReference>& pending);
     /// A reader of a record, which holds no references (a reference field is an error).
     JsonFieldReader(const nlohmann::json& object, std::string pointer, Mode mode);
 
@@ -151,8 +156,12 @@ private:
     template <class T, class Reader>
     void ReadList(const char* name, std::vector<T>& value, Reader reader);
 
+    /// The object's pointer, made from _pointerSource the first time it is asked for.
+    const std::string& Pointer() const;
+
     const nlohmann::json& _object;
-    std::string _pointer;
+    mutable std::string _pointer;
+    mutable PointerSource _pointerSource;
     std::vector<PendingReference>* _pending;
     Mode _mode;
     bool _single = false;

@@ -226,7 +226,7 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
         if (Allowed(key, {"name", "active", "layer", "transform"})) {
             ok = ApplyNodeMember(*node, key, *it, pointer, file, build);
         } else if (key == "components") {
-            ok = AddComponents(*node, *it, Reader::ChildPointer(pointer, key), file, build);
+            ok = AddComponents(*node, *it, pointer, file, build);
         } else if (key == "children") {
             const std::string at = Reader::ChildPointer(pointer, key);
             if (!it->is_array()) {
@@ -386,35 +386,38 @@ bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::strin
 
 // --- components -----------------------------------------------------------------------------------
 
-bool SceneLoader::AddComponents(Node& node, const json& value, const std::string& pointer, FileContext& file,
+bool SceneLoader::AddComponents(Node& node, const json& value, const std::string& nodePointer, FileContext& file,
                                 Build& build) {
-    if (!value.is_array()) return build.Fail(file.Origin, pointer, "expected an array, got " + Reader::KindOf(value));
+    // Pointers are made only for messages and references: a node's components are most of what is read.
+    auto listAt = [&] { return Reader::ChildPointer(nodePointer, "components"); };
+    if (!value.is_array()) return build.Fail(file.Origin, listAt(), "expected an array, got " + Reader::KindOf(value));
     for (size_t i = 0; i < value.size(); ++i) {
         const json& entry = value[i];
-        std::string at = Reader::ChildPointer(pointer, i);
+        auto at = [&nodePointer, i] { return Reader::ChildPointer(Reader::ChildPointer(nodePointer, "components"), i); };
         if (!entry.is_object())
-            return build.Fail(file.Origin, at, "expected a component object, got " + Reader::KindOf(entry));
+            return build.Fail(file.Origin, at(), "expected a component object, got " + Reader::KindOf(entry));
         auto type = entry.find("type");
-        if (type == entry.end()) return build.Fail(file.Origin, at, "a component needs a \"type\"");
+        if (type == entry.end()) return build.Fail(file.Origin, at(), "a component needs a \"type\"");
         if (!type->is_string())
-            return build.Fail(file.Origin, Reader::ChildPointer(at, "type"),
+            return build.Fail(file.Origin, Reader::ChildPointer(at(), "type"),
                               "expected a string, got " + Reader::KindOf(*type));
         const std::string& typeName = type->get_ref<const std::string&>();
         std::unique_ptr<Component> component = _registry.Create(typeName);
         if (!component)
-            return build.Fail(file.Origin, Reader::ChildPointer(at, "type"),
+            return build.Fail(file.Origin, Reader::ChildPointer(at(), "type"),
                               "unknown component type '" + typeName + "'");
         Component* added = node.AddComponent(std::move(component));
-        if (!ReadFields(*added, typeName, entry, std::move(at), true, file, build)) return false;
+        if (!ReadFields(*added, typeName, entry, at, true, file, build)) return false;
     }
     return true;
 }
 
 bool SceneLoader::ReadFields(Component& component, const std::string& typeName, const json& value,
-                             std::string pointer, bool allowTypeMember, FileContext& file, Build& build) {
+                             const JsonFieldReader::PointerSource& pointer, bool allowTypeMember, FileContext& file,
+                             Build& build) {
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer, "expected an object of fields, got " + Reader::KindOf(value));
-    JsonFieldReader reader(value, std::move(pointer), file.Pending);
+        return build.Fail(file.Origin, pointer(), "expected an object of fields, got " + Reader::KindOf(value));
+    JsonFieldReader reader(value, pointer, file.Pending);
     component.VisitFields(reader);
     if (allowTypeMember) reader.CheckUnknownMembers(typeName, {"type"});
     else reader.CheckUnknownMembers(typeName);
@@ -449,7 +452,9 @@ bool SceneLoader::ApplyOverrides(Node& node, const json& value, const std::strin
                 if (!target)
                     return build.Fail(file.Origin, entryPointer,
                                       "node '" + node.Name() + "' has no component '" + typeName + "' to override");
-                if (!ReadFields(*target, typeName, *entry, entryPointer, false, file, build)) return false;
+                if (!ReadFields(*target, typeName, *entry, [&entryPointer] { return entryPointer; }, false, file,
+                                build))
+                    return false;
             }
         } else if (key == "children") {
             if (!it->is_object())
