@@ -61,21 +61,19 @@ Node* ResolvePath(const std::vector<Node*>& roots, bool isScene, const std::stri
     while (true) {
         const size_t slash = path.find('/', start);
         const std::string_view segment = path.substr(start, slash - start);
-        std::vector<Node*> candidates;
-        if (current) {
-            for (size_t i = 0; i < current->ChildCount(); ++i) candidates.push_back(current->Child(i));
-        } else if (isScene) {
-            candidates = roots;
-        } else {
-            for (size_t i = 0; i < roots.front()->ChildCount(); ++i) candidates.push_back(roots.front()->Child(i));
-        }
+        // The candidates are the scene's roots at the top of a scene, else the children of the node
+        // reached so far (of the file's root at first); looked at in place, as a file binds many references.
+        const Node* parent = current ? current : (isScene ? nullptr : roots.front());
+        const size_t count = parent ? parent->ChildCount() : roots.size();
         Node* match = nullptr;
         int matches = 0;
-        for (Node* candidate : candidates)
+        for (size_t i = 0; i < count; ++i) {
+            Node* candidate = parent ? parent->Child(i) : roots[i];
             if (!segment.empty() && candidate->Name() == segment) {
                 match = match ? match : candidate;
                 ++matches;
             }
+        }
         if (matches == 0) {
             problem = "reference '" + target + "' does not resolve";
             return nullptr;
