@@ -105,8 +105,14 @@ std::vector<JsonFieldReader::Error> JsonFieldReader::ReadRecord(const json& valu
 std::string JsonFieldReader::Error::Text() const { return Pointer.empty() ? Message : Pointer + ": " + Message; }
 
 std::string JsonFieldReader::ChildPointer(const std::string& base, std::string_view token) {
-    std::string result = base;
+    std::string result;
+    result.reserve(base.size() + 1 + token.size());
+    result += base;
     result += '/';
+    if (token.find_first_of("~/") == std::string_view::npos) {
+        result += token;
+        return result;
+    }
     for (char c : token) {
         if (c == '~') result += "~0";
         else if (c == '/') result += "~1";
@@ -164,8 +170,18 @@ const JsonFieldReader::Error& JsonFieldReader::FirstError() const {
 
 const json* JsonFieldReader::Find(const char* name) const {
     if (_single) return &_object;
-    auto found = _object.find(name);
-    return found == _object.end() ? nullptr : &*found;
+    const std::string_view key(name);
+    const json::object_t& members = _object.get_ref<const json::object_t&>();
+    // Components visit every field and data names a few: in a small object a look at each member's
+    // length rules most out without comparing a character.
+    constexpr size_t ScannedMembers = 8;
+    if (members.size() <= ScannedMembers) {
+        for (const auto& [member, value] : members)
+            if (member.size() == key.size() && member == key) return &value;
+        return nullptr;
+    }
+    auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
 }
 
 const json* JsonFieldReader::Take(const char* name, std::string_view expected) {
