@@ -321,8 +321,22 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
                                              : "scene change, one that never ran, ";
                 rows.push_back({what + scene, Direction::AtMost, 10, " ms", FromTime(results, name), 2});
             }
+    // Numerically by level id: "SceneChangeIntoLevel/12" sorts before ".../2" as text.
+    auto byLevel = [&](const std::string& prefix) {
+        std::vector<std::pair<int, std::string>> found;
+        for (const auto& [name, result] : results)
+            if (name.rfind(prefix, 0) == 0) found.push_back({std::atoi(name.c_str() + prefix.size()), name});
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const auto& [level, name] : byLevel("SceneChangeIntoLevel/"))
+        rows.push_back({"scene change into a full level, level " + std::to_string(level), Direction::AtMost, 10, " ms",
+                        FromTime(results, name), 2});
     rows.push_back(
         {"level build (parse and instantiate)", Direction::None, 0, " ms", FromTime(results, "LevelParseAndBuild"), 2});
+    for (const auto& [level, name] : byLevel("ShippedLevelBuild/"))
+        rows.push_back({"level build, shipped level " + std::to_string(level) + " (instance and wake)", Direction::None,
+                        0, " ms", FromTime(results, name), 2});
     rows.push_back({"start-up to the first play frame, headless", Direction::None, 0, " ms",
                     FromTime(results, "StartupToFirstPlayFrame"), 1});
     if (external) {

@@ -151,7 +151,8 @@ const bool SceneChangesRegistered = [] {
 }();
 
 /// A scene change into the play scene of a level, its level built, `state.range(0)` being the level id:
-/// 1 is a small level, 12 an ordinary one of four full waves, 19 a market level of three waves and its shop.
+/// 1 is a small level, 12 an ordinary one of four full waves, 19 a market level of three waves and its shop,
+/// 21 a boss level, 28 a ground level of hostages, walkers and armoured riflemen.
 void SceneChangeIntoLevel(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("grapnel-level-scene-bench-" + std::to_string(::getpid()));
     auto session = SceneBenchSession(state, data, static_cast<int>(state.range(0)));
@@ -173,6 +174,51 @@ BENCHMARK(SceneChangeIntoLevel)
     ->Arg(1)
     ->Arg(12)
     ->Arg(19)
+    ->Arg(21)
+    ->Arg(28)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4)
+    ->ComputeStatistics("min", Bench::Smallest)
+    ->ComputeStatistics("max", Bench::Largest)
+    ->ReportAggregatesOnly(true);
+
+/// The build of a shipped level on its own, `state.range(0)` being the level id: its file instanced (parsed
+/// once, as in play) and joined to the running play scene, which wakes every component of every wave. The
+/// level is torn down outside the timing.
+void ShippedLevelBuild(benchmark::State& state) {
+    const int levelId = static_cast<int>(state.range(0));
+    const fs::path data = fs::temp_directory_path() / ("grapnel-level-build-bench-" + std::to_string(::getpid()));
+    auto session = SceneBenchSession(state, data, levelId);
+    if (!session) return;
+    Engine::World& world = session->World();
+    auto* loader = world.ProjectContainer().TryResolve<Engine::SceneLoader>();
+    if (!loader) {
+        state.SkipWithError("no scene loader is bound");
+        return;
+    }
+    const std::string resource = "LevelPrefabs/Level_" + std::to_string(levelId - 1);
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<Engine::Node> level = loader->InstantiatePrefab(resource, error);
+        if (!level) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        Engine::Node* placed = world.ActiveScene().CreateNode("LevelBuildBench")->AddChild(std::move(level));
+        state.PauseTiming();
+        world.Destroy(placed->Parent());
+        session->StepFrames(1);
+        state.ResumeTiming();
+    }
+    session.reset();
+    fs::remove_all(data);
+}
+BENCHMARK(ShippedLevelBuild)
+    ->Arg(12)
+    ->Arg(19)
+    ->Arg(21)
+    ->Arg(28)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(4)

@@ -28,32 +28,43 @@ void ImpactFeedback::Installer(Game::Managers::LevelManager* levelManager,
     const Engine::Weak<ImpactFeedback> self(this);
     levelManager->OnStageStarted.Subscribe(
         [self] {
-            if (ImpactFeedback* feedback = self.Get()) feedback->WatchCurrentWave();
+            if (ImpactFeedback* feedback = self.Get()) feedback->WatchWaves();
         },
         this);
 }
 
 void ImpactFeedback::Inject(Engine::Di::Container& container) { container.Inject(*this, &ImpactFeedback::Installer); }
 
-void ImpactFeedback::WatchCurrentWave() {
+void ImpactFeedback::WatchWaves() {
     Game::Managers::LevelManager* levelManager = _levelManager.Get();
     Game::LevelSystem::Level* level = levelManager ? levelManager->CurrentLevel : nullptr;
-    Game::LevelSystem::LevelWave* wave = level ? level->CurrentWave : nullptr;
-    // A revived wave starts again: its obstacles are watched already.
-    if (!wave || wave == _watchedWave) return;
-    _watchedWave = wave;
+    if (!level) return;
+    for (Game::LevelSystem::LevelWave* wave : level->Waves()) Watch(*wave);
+    // The current wave is one of them, unless it was set up by hand.
+    if (level->CurrentWave) Watch(*level->CurrentWave);
+}
+
+void ImpactFeedback::Watch(Game::LevelSystem::LevelWave& wave) {
+    auto watched = std::find_if(_watched.begin(), _watched.end(), [&wave](const WatchedWave& w) { return w.Wave == &wave; });
+    if (watched == _watched.end()) watched = _watched.insert(_watched.end(), WatchedWave{&wave, 0});
+    // A revived wave starts again: what is watched already is not watched twice.
     const Engine::Weak<ImpactFeedback> self(this);
-    for (const Engine::Weak<Game::Obstacles::ObstacleBase>& handle : wave->AllObstacles) {
+    const Engine::Weak<Game::LevelSystem::LevelWave> owner(&wave);
+    for (size_t i = watched->Count; i < wave.AllObstacles.size(); ++i) {
+        const Engine::Weak<Game::Obstacles::ObstacleBase>& handle = wave.AllObstacles[i];
         Game::Obstacles::ObstacleBase* obstacle = handle.Get();
         if (!obstacle) continue;
         obstacle->OnObstacleDead.Subscribe(
-            [self, handle] {
+            [self, handle, owner] {
                 ImpactFeedback* feedback = self.Get();
                 const Game::Obstacles::ObstacleBase* dead = handle.Get();
-                if (feedback && dead) feedback->ObstacleKilled(*dead);
+                const Game::LevelSystem::LevelWave* from = owner.Get();
+                // A body flung into a wave still waiting kills it unseen: no hit-stop for that.
+                if (feedback && dead && from && from->IsWaveStarted) feedback->ObstacleKilled(*dead);
             },
             this);
     }
+    watched->Count = wave.AllObstacles.size();
 }
 
 void ImpactFeedback::ObstacleKilled(const Game::Obstacles::ObstacleBase& obstacle) {

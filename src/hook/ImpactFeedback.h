@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
@@ -16,6 +17,9 @@ class PlayerCameraController;
 }
 namespace Game::Obstacles {
 class ObstacleBase;
+}
+namespace Game::LevelSystem {
+class LevelWave;
 }
 
 namespace Game::Hook {
@@ -61,12 +65,20 @@ protected:
     void LateUpdate() override;
 
 private:
-    /// Subscribes to the deaths of the current wave's obstacles, once per wave.
-    void WatchCurrentWave();
+    /// Subscribes to the deaths of every wave's obstacles not watched yet, the first time for the whole
+    /// level: a later wave's start then costs nothing. A death counts once its wave has started.
+    void WatchWaves();
+    void Watch(Game::LevelSystem::LevelWave& wave);
+
+    /// How many of a wave's obstacles are watched (its list may grow while it plays).
+    struct WatchedWave {
+        const void* Wave;
+        size_t Count;
+    };
 
     Engine::Weak<Game::Managers::LevelManager> _levelManager;
     Engine::Weak<Game::Controllers::PlayerCameraController> _playerCameraController;
-    const void* _watchedWave = nullptr;
+    std::vector<WatchedWave> _watched;
     int _streak = 0;
     double _lastKillTime = 0;
     // The strongest pulse asked for this frame, played once in LateUpdate.

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/NodeTweens.h"
+#include "hook/EnemyWarningController.h"
 #include "hook/HookBehaviour.h"
 #include "hook/PlayerCameraController.h"
 #include "hook/PlayerController.h"
@@ -41,6 +42,13 @@ void LevelWave::Initialize() {
     AllObstacles.reserve(found.size());
     for (ObstacleBase* obstacle : found) AllObstacles.emplace_back(obstacle);
     for (ObstacleBase* obstacle : found) obstacle->Initialize();
+    // An armed enemy's warning is set up with the level rather than when its wave starts (which only finds
+    // it ready), so a wave's start subscribes and allocates nothing for it. Only where the warning can
+    // find the manager already: it subscribes to the manager's wave starts.
+    if (container && container->TryResolve<Managers::LevelManager>())
+        for (ObstacleBase* obstacle : found)
+            if (auto* warning = obstacle->GetNode().GetComponent<UI::Models::EnemyWarningController>())
+                warning->Initialize();
     if (WaveId != FirstWaveId) HideUntilStart();
     std::vector<Game::Obstacles::Building*> buildings;
     CollectActiveComponents(GetNode(), buildings);

@@ -57,9 +57,20 @@ std::string ABTests::InstallId() {
 
 int ABTests::GroupFor(const std::string& testName) {
     if (auto it = _overrides.find(testName); it != _overrides.end()) return it->second;
-    for (const ABTestInfo& test : KnownTests())
-        if (testName == test.Name)
-            return 1 + static_cast<int>(Mix(Fnv1a(InstallId() + ":" + testName)) % static_cast<uint64_t>(test.GroupCount));
+    const std::vector<ABTestInfo>& tests = KnownTests();
+    // Another store may be another install (a new session binds its own): its groups are drawn afresh.
+    const uint64_t binding = Engine::PlayerPrefs::Binding();
+    if (binding != _drawnFor || _drawn.size() != tests.size()) {
+        _drawn.assign(tests.size(), 0);
+        _drawnFor = binding;
+    }
+    for (size_t i = 0; i < tests.size(); ++i) {
+        if (testName != tests[i].Name) continue;
+        if (_drawn[i] == 0)
+            _drawn[i] = 1 + static_cast<int>(Mix(Fnv1a(InstallId() + ":" + testName)) %
+                                             static_cast<uint64_t>(tests[i].GroupCount));
+        return _drawn[i];
+    }
     return 0;
 }
 

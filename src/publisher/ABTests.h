@@ -23,18 +23,26 @@ public:
     /// The tests the game reads and how many groups each has.
     static const std::vector<ABTestInfo>& KnownTests();
 
-    /// The group of `testName`; 0 for a test the game does not know (it falls into every "else").
+    /// The group of `testName`; 0 for a test the game does not know (it falls into every "else"). Drawn
+    /// once per store binding and then kept: views ask at every wave, and reading the store each time would
+    /// cost a string or two per question.
     int GroupFor(const std::string& testName);
     void SetOverride(const std::string& testName, int group) { _overrides[testName] = group; }
     void ClearOverrides() { _overrides.clear(); }
     /// The install id, created and stored on first use.
     std::string InstallId();
     /// Makes a new install id come from `seed` instead of the system's entropy (seeded runs repeat).
-    void SetSeed(std::optional<uint64_t> seed) { _seed = seed; }
+    void SetSeed(std::optional<uint64_t> seed) {
+        _seed = seed;
+        _drawn.clear();
+    }
 
 private:
     std::map<std::string, int> _overrides;
     std::optional<uint64_t> _seed;
+    // The groups drawn, by index in KnownTests (0: not drawn yet), and the store binding they came from.
+    std::vector<int> _drawn;
+    uint64_t _drawnFor = 0;
 };
 
 }  // namespace Publisher

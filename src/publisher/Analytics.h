@@ -23,7 +23,7 @@ public:
     static void LogLevelStarted(const std::string& levelId, const Parameters* parameters = nullptr);
     static void LogLevelSucceeded(const std::string& levelId, int seconds, const Parameters* parameters = nullptr);
     static void LogLevelFailed(const std::string& levelId, int seconds, const Parameters* parameters = nullptr);
-    /// The player's group in a test, read afresh at every call.
+    /// The player's group in a test (drawn once per install, see ABTests::GroupFor).
     static int GetGroupForABTest(const std::string& testName);
 
     // --- the local simulation ---------------------------------------------------------------------

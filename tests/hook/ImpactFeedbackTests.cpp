@@ -1,5 +1,6 @@
 // ImpactFeedbackTests.cpp -- what a kill does to time, the view and the hand: the hit-stop and its streaks,
-// the pulses, the deaths that are no kills, a wave watched once, and blasts by distance.
+// the pulses, the deaths that are no kills, a wave watched once (later waves from the start), and blasts by
+// distance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +130,26 @@ TEST_F(ImpactFeedbackTest, AWaveThatStartsAgainIsWatchedOnce) {
     EXPECT_EQ(feedback->Streak(), 1);
     Frames(1);
     EXPECT_EQ(Pulses(), std::vector<HapticPulse>{HapticPulse::Medium});
+}
+
+TEST_F(ImpactFeedbackTest, LaterWavesAreWatchedFromTheFirstStartAndCountOnceTheyStart) {
+    Game::LevelSystem::LevelWave* later = AddWave("Wave_1", 1);
+    Game::Obstacles::ObstacleBase* early = AddObstacle("Early", {0, 0, 30}, later);
+    Game::Obstacles::ObstacleBase* inTime = AddObstacle("InTime", {2, 0, 30}, later);
+    level->Initialize();  // the level's waves, as a built level has them
+    manager->OnStageStarted.Invoke();
+
+    // A body flung into the waiting wave kills a man there: no kill of the player's yet.
+    early->Dead();
+    EXPECT_EQ(feedback->Streak(), 0);
+    EXPECT_EQ(Clock().HoldRemaining(), 0);
+    Settle();
+
+    level->CurrentWave = later;
+    later->StartWave();  // watched already: its start subscribes to nothing more
+    inTime->Dead();
+    EXPECT_EQ(feedback->Streak(), 1) << "one subscription, one kill";
+    EXPECT_GT(Clock().HoldRemaining(), 0);
 }
 
 TEST_F(ImpactFeedbackTest, TheGamesTimersKeepTheirLengthInGameTimeThroughAHitStop) {

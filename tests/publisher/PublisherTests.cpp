@@ -1,11 +1,16 @@
 // PublisherTests.cpp -- scripted adverts, stable A/B groups and the analytics lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/KeyValueStore.h"
 #include "publisher/AdManager.h"
 #include "publisher/Analytics.h"
+#include "support/AllocationCounter.h"
 #include "support/PrefsFixture.h"
 
 namespace {
@@ -92,6 +97,53 @@ TEST_F(PublisherTest, GroupsAreStablePerInstallAndInRange) {
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
 }
 
+TEST_F(PublisherTest, GroupsAreDrawnOncePerStoreBindingAndThenCostNothing) {
+    auto& groups = Analytics::Groups();
+    groups.SetSeed(7);
+    const int first = Analytics::GetGroupForABTest("triple_rope_v1");
+    if (Testing::AllocationCountingWorks()) {
+        const std::string name = "triple_rope_v1";
+        const long long before = Testing::AllocationCount.load();
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(groups.GroupFor(name), first);
+        EXPECT_EQ(Testing::AllocationCount.load(), before) << "a kept group reads no store";
+    }
+
+    // Another store bound is another install: its own id draws its groups.
+    std::set<int> seen{first};
+    for (uint64_t seed = 0; seed < 64 && seen.size() < 3; ++seed) {
+        auto other = Engine::KeyValueStore::InMemory();
+        Engine::PlayerPrefs::Bind(other.get());
+        groups.SetSeed(seed);
+        seen.insert(Analytics::GetGroupForABTest("triple_rope_v1"));
+        EXPECT_FALSE(other->GetString(Publisher::ABTests::InstallIdKey).empty()) << "drawn from this store";
+        Engine::PlayerPrefs::Bind(store.get());
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+    groups.SetSeed(7);
+    EXPECT_EQ(Analytics::GetGroupForABTest("triple_rope_v1"), first) << "the first store's install again";
+}
+
+TEST_F(PublisherTest, AnEventWrittenToTheFileAllocatesNothingOnceTheFileIsOpen) {
+    if (!Testing::AllocationCountingWorks()) GTEST_SKIP() << "allocations are not counted in this build (ASan)";
+    const auto file = std::filesystem::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    Analytics::SetOutputFile(file);
+    const std::string level = "7001";
+    Analytics::LogLevelStarted(level);
+    const long long before = Testing::AllocationCount.load();
+    for (int i = 0; i < 20; ++i) {
+        Analytics::LogLevelSucceeded(level, i);
+        Analytics::LogLevelStarted(level);
+    }
+    EXPECT_EQ(Testing::AllocationCount.load(), before);
+    Analytics::SetOutputFile({});
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_EQ(lines, 41);
+    std::filesystem::remove(file);
+}
+
 TEST_F(PublisherTest, LevelEventsAreKeptAndAppendedAsJsonLines) {
     const auto file = std::filesystem::temp_directory_path() / ("analytics-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(file);
@@ -99,18 +151,25 @@ TEST_F(PublisherTest, LevelEventsAreKeptAndAppendedAsJsonLines) {
     Analytics::LogLevelStarted("7001");
     Analytics::LogLevelSucceeded("7001", 0);
     Analytics::LogLevelFailed("7002", 0);
-    ASSERT_EQ(Analytics::Events().size(), 3u);
+    const Analytics::Parameters parameters{{"placement", "revive \"now\""}};
+    Analytics::LogLevelFailed("a\"b\\c\n", 12, &parameters);
+    ASSERT_EQ(Analytics::Events().size(), 4u);
     EXPECT_EQ(Analytics::Events()[1].Event, "level_succeeded");
 
     std::ifstream in(file);
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["event"], "level_started");
     EXPECT_EQ(lines[0]["level"], "7001");
     EXPECT_TRUE(lines[0]["t"].is_number());
     EXPECT_EQ(lines[2]["event"], "level_failed");
     EXPECT_EQ(lines[2]["level"], "7002");
+    EXPECT_EQ(lines[2]["seconds"], 0);
+    EXPECT_EQ(lines[3]["level"], "a\"b\\c\n") << "quotes, backslashes and control characters are escaped";
+    EXPECT_EQ(lines[3]["seconds"], 12);
+    EXPECT_EQ(lines[3]["parameters"]["placement"], "revive \"now\"");
+    EXPECT_GT(lines[3]["t"].get<double>(), 1.5e9) << "seconds since the epoch";
     std::filesystem::remove(file);
 }
 

@@ -210,6 +210,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(Resources& re
         return nullptr;
     }
     const std::filesystem::path file = resources.DataRoot() / "animation" / (std::string(name) + ".json");
+    // A controller never changes once built: every animator of the same file shares one, so a level of
+    // forty riflemen parses it once, not forty times.
+    constexpr std::string_view Kind = "AnimatorController";
+    if (auto kept = resources.Derived(file, Kind)) return std::static_pointer_cast<const AnimatorController>(kept);
     const std::string fileName = resources.DisplayName(file);
     std::string problem;
     const nlohmann::json* data = resources.LoadJson(file, problem);
@@ -217,7 +221,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(Resources& re
         error = fileName + ": " + problem;
         return nullptr;
     }
-    return Parse(*data, fileName, error);
+    std::shared_ptr<const AnimatorController> controller = Parse(*data, fileName, error);
+    if (controller) resources.KeepDerived(file, Kind, controller);
+    return controller;
 }
 
 }  // namespace Engine

@@ -14,6 +14,11 @@ KeyValueStore*& Bound() {
     return bound;
 }
 
+uint64_t& BindCount() {
+    static uint64_t count = 0;
+    return count;
+}
+
 KeyValueStore& Fallback() {
     static std::unique_ptr<KeyValueStore> memory = KeyValueStore::InMemory();
     return *memory;
@@ -21,7 +26,11 @@ KeyValueStore& Fallback() {
 
 }  // namespace
 
-void PlayerPrefs::Bind(KeyValueStore* store) { Bound() = store; }
+void PlayerPrefs::Bind(KeyValueStore* store) {
+    Bound() = store;
+    ++BindCount();
+}
+uint64_t PlayerPrefs::Binding() { return BindCount(); }
 KeyValueStore& PlayerPrefs::Store() { return Bound() ? *Bound() : Fallback(); }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }

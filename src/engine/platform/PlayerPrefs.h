@@ -1,6 +1,7 @@
 // PlayerPrefs.h -- the game's view of the key-value settings store: static calls over one bound store.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Engine {
@@ -14,6 +15,8 @@ public:
     /// Binds `store` (not owned; it must outlive its use here). nullptr returns to the in-memory store.
     static void Bind(KeyValueStore* store);
     static KeyValueStore& Store();
+    /// Counts the calls of Bind: a value read from the store may be kept until this changes.
+    static uint64_t Binding();
 
     static bool HasKey(const std::string& key);
     static int GetInt(const std::string& key, int defaultValue = 0);

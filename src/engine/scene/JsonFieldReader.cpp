@@ -1,6 +1,7 @@
 // JsonFieldReader.cpp -- type checks and conversions from data-file JSON to fields, strict or tolerant.
 #include "engine/scene/JsonFieldReader.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -52,8 +53,11 @@ bool ReadFloats(const json& value, const std::string& pointer, float* out, size_
         return false;
     }
     for (size_t i = 0; i < count; ++i)
-        if (!JsonFieldReader::ReadFloat(value[i], JsonFieldReader::ChildPointer(pointer, i), out[i], error))
+        if (!JsonFieldReader::ReadFloat(value[i], pointer, out[i], error)) {
+            // The element's pointer is built only for the message.
+            error.Pointer = JsonFieldReader::ChildPointer(pointer, i);
             return false;
+        }
     return true;
 }
 
@@ -62,6 +66,19 @@ bool ReadFloats(const json& value, const std::string& pointer, float* out, size_
 JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, std::vector<PendingReference>& pending)
     : _object(object), _pointer(std::move(pointer)), _pending(&pending), _mode(Mode::Strict) {
     assert(_object.is_object());
+}
+
+JsonFieldReader::JsonFieldReader(const json& object, PointerSource pointer, std::vector<PendingReference>& pending)
+    : _object(object), _pointerSource(std::move(pointer)), _pending(&pending), _mode(Mode::Strict) {
+    assert(_object.is_object());
+}
+
+const std::string& JsonFieldReader::Pointer() const {
+    if (_pointerSource) {
+        _pointer = _pointerSource();
+        _pointerSource = nullptr;
+    }
+    return _pointer;
 }
 
 JsonFieldReader::JsonFieldReader(const json& object, std::string pointer, Mode mode)
@@ -88,8 +105,14 @@ std::vector<JsonFieldReader::Error> JsonFieldReader::ReadRecord(const json& valu
 std::string JsonFieldReader::Error::Text() const { return Pointer.empty() ? Message : Pointer + ": " + Message; }
 
 std::string JsonFieldReader::ChildPointer(const std::string& base, std::string_view token) {
-    std::string result = base;
+    std::string result;
+    result.reserve(base.size() + 1 + token.size());
+    result += base;
     result += '/';
+    if (token.find_first_of("~/") == std::string_view::npos) {
+        result += token;
+        return result;
+    }
     for (char c : token) {
         if (c == '~') result += "~0";
         else if (c == '/') result += "~1";
@@ -147,8 +170,18 @@ const JsonFieldReader::Error& JsonFieldReader::FirstError() const {
 
 const json* JsonFieldReader::Find(const char* name) const {
     if (_single) return &_object;
-    auto found = _object.find(name);
-    return found == _object.end() ? nullptr : &*found;
+    const std::string_view key(name);
+    const json::object_t& members = _object.get_ref<const json::object_t&>();
+    // Components visit every field and data names a few: in a small object a look at each member's
+    // length rules most out without comparing a character.
+    constexpr size_t ScannedMembers = 8;
+    if (members.size() <= ScannedMembers) {
+        for (const auto& [member, value] : members)
+            if (member.size() == key.size() && member == key) return &value;
+        return nullptr;
+    }
+    auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
 }
 
 const json* JsonFieldReader::Take(const char* name, std::string_view expected) {
@@ -161,12 +194,23 @@ const json* JsonFieldReader::Take(const char* name, std::string_view expected) {
             }
         return nullptr;
     }
-    if (!_single) _consumed.emplace(name);
+    if (!_single) MarkConsumed(member);
     return Stopped() ? nullptr : member;
 }
 
+void JsonFieldReader::MarkConsumed(const json* member) {
+    if (_consumedCount < InlineConsumed) _consumed[_consumedCount++] = member;
+    else _consumedMore.push_back(member);
+}
+
+bool JsonFieldReader::IsConsumed(const json* member) const {
+    const auto end = _consumed.begin() + static_cast<std::ptrdiff_t>(_consumedCount);
+    return std::find(_consumed.begin(), end, member) != end ||
+           std::find(_consumedMore.begin(), _consumedMore.end(), member) != _consumedMore.end();
+}
+
 std::string JsonFieldReader::MemberPointer(const char* name) const {
-    return _single ? _pointer : ChildPointer(_pointer, name);
+    return _single ? Pointer() : ChildPointer(Pointer(), name);
 }
 
 void JsonFieldReader::Fail(std::string pointer, std::string message) {
@@ -181,23 +225,27 @@ void JsonFieldReader::Absorb(const JsonFieldReader& child) {
 void JsonFieldReader::ReadShape(const RecordShape& shape, const std::function<void(FieldVisitor&)>& visit) {
     _required = shape.Required;
     visit(*this);
-    if (_mode == Mode::Strict) CheckUnknown(shape.Name, {});
+    if (_mode == Mode::Strict) CheckUnknown(shape.Name, "", {});
 }
 
 void JsonFieldReader::CheckUnknownMembers(const std::string& componentType,
                                           std::initializer_list<std::string_view> ignored) {
-    CheckUnknown("component '" + componentType + "'", ignored);
+    CheckUnknown("", componentType, ignored);
 }
 
-void JsonFieldReader::CheckUnknown(const std::string& owner, std::initializer_list<std::string_view> ignored) {
+void JsonFieldReader::CheckUnknown(std::string_view record, std::string_view componentType,
+                                   std::initializer_list<std::string_view> ignored) {
     if (Stopped() || _single) return;
     for (auto it = _object.begin(); it != _object.end(); ++it) {
         const std::string& key = it.key();
-        if (_consumed.count(key)) continue;
+        if (IsConsumed(&*it)) continue;
         bool skip = false;
         for (std::string_view name : ignored) skip = skip || key == name;
         if (skip) continue;
-        Fail(ChildPointer(_pointer, key), "unknown field " + ShownName(key) + " for " + owner);
+        // The owner is named only here: spelling it for every clean component would cost a string each.
+        const std::string owner =
+            componentType.empty() ? std::string(record) : "component '" + std::string(componentType) + "'";
+        Fail(ChildPointer(Pointer(), key), "unknown field " + ShownName(key) + " for " + owner);
         return;
     }
 }
@@ -305,11 +353,13 @@ bool JsonFieldReader::ReadColor(const json& value, const std::string& pointer, C
     }
     float channels[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < value.size(); ++i) {
-        const std::string at = ChildPointer(pointer, i);
-        if (!ReadFloat(value[i], at, channels[i], error)) return false;
+        if (!ReadFloat(value[i], pointer, channels[i], error)) {
+            error.Pointer = ChildPointer(pointer, i);
+            return false;
+        }
         // Catches 0..255 colours written by habit.
         if (channels[i] < 0.0f || channels[i] > 1.0f) {
-            error = {at, "color channel " + Shown(value[i]) + " is outside 0..1"};
+            error = {ChildPointer(pointer, i), "color channel " + Shown(value[i]) + " is outside 0..1"};
             return false;
         }
     }
@@ -326,8 +376,15 @@ void JsonFieldReader::ReadField(const char* name, T& value, std::string_view exp
     if (!member) return;
     Error error;
     T read{};
-    if (reader(*member, MemberPointer(name), read, error)) value = std::move(read);
-    else Fail(error.Pointer, error.Message);
+    // Read without the member's pointer first: it is only needed by a message, and building it for every
+    // field is most of the cost of a level build. A failure reads again with it, to the same verdict.
+    static const std::string NoPointer;
+    if (reader(*member, NoPointer, read, error)) {
+        value = std::move(read);
+        return;
+    }
+    reader(*member, MemberPointer(name), read, error);
+    Fail(error.Pointer, error.Message);
 }
 
 void JsonFieldReader::Visit(const char* name, bool& value) { ReadField(name, value, "a boolean", &ReadBool); }
@@ -349,9 +406,11 @@ void JsonFieldReader::ReadList(const char* name, std::vector<T>& value, Reader r
         return;
     }
     std::vector<T> items(member->size());
+    static const std::string NoPointer;
     for (size_t i = 0; i < items.size(); ++i) {
         Error error;
-        if (!reader((*member)[i], ChildPointer(at, i), items[i], error)) {
+        if (!reader((*member)[i], NoPointer, items[i], error)) {
+            reader((*member)[i], ChildPointer(at, i), items[i], error);  // again, for the message's pointer
             Fail(error.Pointer, error.Message);
             return;
         }
@@ -365,11 +424,11 @@ void JsonFieldReader::Visit(const char* name, std::vector<std::string>& value) {
 void JsonFieldReader::Visit(const char* name, std::vector<Vector3>& value) { ReadList(name, value, &ReadVector3); }
 
 void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumNames& names) {
-    const json* member = Take(name, "one of: " + EnumChoices(names));
+    // The list of choices is only spelled out where a missing member can be an error.
+    const json* member = Take(name, _required.empty() ? std::string() : "one of: " + EnumChoices(names));
     if (!member) return;
-    const std::string at = MemberPointer(name);
     if (!member->is_string()) {
-        Fail(at, "expected an enum name (one of: " + EnumChoices(names) + "), got " + KindOf(*member));
+        Fail(MemberPointer(name), "expected an enum name (one of: " + EnumChoices(names) + "), got " + KindOf(*member));
         return;
     }
     const std::string& text = member->get_ref<const std::string&>();
@@ -378,7 +437,7 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumNames& n
             value = names.First + i;
             return;
         }
-    Fail(at, "unknown enum value " + ShownName(text) + ", expected one of: " + EnumChoices(names));
+    Fail(MemberPointer(name), "unknown enum value " + ShownName(text) + ", expected one of: " + EnumChoices(names));
 }
 
 bool JsonFieldReader::QueueReference(const json& value, const std::string& pointer, const std::type_info& type,

@@ -1,9 +1,9 @@
 // JsonFieldReader.h -- the one reader of JSON data: components, records and saved documents, strict or tolerant.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <initializer_list>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +59,11 @@ public:
     /// A strict reader of a component's fields. `object` must outlive the reader; `pointer` is the
     /// object's JSON pointer. Queued references are appended to `pending`.
     JsonFieldReader(const nlohmann::json& object, std::string pointer, std::vector<PendingReference>& pending);
+    /// Makes the object's JSON pointer; called at most once, and only when a message or a reference
+    /// needs it (it must outlive the reader).
+    using PointerSource = std::function<std::string()>;
+    /// The same with the pointer made only when needed: most components are read without one.
+    JsonFieldReader(const nlohmann::json& object, PointerSource pointer, std::vector<PendingReference>& pending);
     /// A reader of a record, which holds no references (a reference field is an error).
     JsonFieldReader(const nlohmann::json& object, std::string pointer, Mode mode);
 
@@ -139,7 +144,10 @@ private:
     void Fail(std::string pointer, std::string message);
     void Absorb(const JsonFieldReader& child);
     void ReadShape(const RecordShape& shape, const std::function<void(FieldVisitor&)>& visit);
-    void CheckUnknown(const std::string& owner, std::initializer_list<std::string_view> ignored);
+    /// Names the owner in its message as the record `record`, or as "component '<componentType>'" when
+    /// that is given.
+    void CheckUnknown(std::string_view record, std::string_view componentType,
+                      std::initializer_list<std::string_view> ignored);
     bool QueueReference(const nlohmann::json& value, const std::string& pointer, const std::type_info& type,
                         bool (*bind)(void*, Node*), void* slot);
     template <class T>
@@ -148,13 +156,24 @@ private:
     template <class T, class Reader>
     void ReadList(const char* name, std::vector<T>& value, Reader reader);
 
+    /// The object's pointer, made from _pointerSource the first time it is asked for.
+    const std::string& Pointer() const;
+
     const nlohmann::json& _object;
-    std::string _pointer;
+    mutable std::string _pointer;
+    mutable PointerSource _pointerSource;
     std::vector<PendingReference>* _pending;
     Mode _mode;
     bool _single = false;
     std::span<const char* const> _required;
-    std::set<std::string, std::less<>> _consumed;
+    // The members read so far, by address: a component reads a handful, so a short scan beats a set of
+    // names. The first ones are kept in place, so reading a component allocates nothing for them.
+    static constexpr size_t InlineConsumed = 16;
+    std::array<const nlohmann::json*, InlineConsumed> _consumed{};
+    size_t _consumedCount = 0;
+    std::vector<const nlohmann::json*> _consumedMore;
+    void MarkConsumed(const nlohmann::json* member);
+    bool IsConsumed(const nlohmann::json* member) const;
     std::vector<Error> _errors;
 };
 

@@ -149,6 +149,16 @@ const nlohmann::json* Resources::LoadJson(const std::filesystem::path& file, std
     return result;
 }
 
+std::shared_ptr<const void> Resources::Derived(const std::filesystem::path& file, std::string_view kind) const {
+    auto found = _derived.find(std::pair<std::filesystem::path, std::string>(file, std::string(kind)));
+    return found == _derived.end() ? nullptr : found->second;
+}
+
+void Resources::KeepDerived(const std::filesystem::path& file, std::string_view kind,
+                            std::shared_ptr<const void> asset) {
+    _derived[{file, std::string(kind)}] = std::move(asset);
+}
+
 std::string Resources::DisplayName(const std::filesystem::path& file) const {
     const std::filesystem::path relative = file.lexically_relative(_dataRoot);
     if (relative.empty() || *relative.begin() == "..") return file.generic_string();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,7 +43,16 @@ public:
     /// ClearCache). nullptr and an error ("file not found", "not valid JSON: ...") on failure;
     /// failures are not cached.
     const nlohmann::json* LoadJson(const std::filesystem::path& file, std::string& error);
-    void ClearCache() { _cache.clear(); }
+    void ClearCache() {
+        _cache.clear();
+        _derived.clear();
+    }
+
+    /// What a loader built from a data file (an animator controller from its JSON), kept beside the parsed
+    /// file so each one is built once per run; `kind` tells apart loaders of the same file. Null when none
+    /// is kept. ClearCache drops these too.
+    std::shared_ptr<const void> Derived(const std::filesystem::path& file, std::string_view kind) const;
+    void KeepDerived(const std::filesystem::path& file, std::string_view kind, std::shared_ptr<const void> asset);
 
     /// `file` as messages name it: relative to the data root with '/' separators ("scenes/Boot.json"),
     /// or as given when it lies elsewhere.
@@ -51,6 +61,7 @@ public:
 private:
     std::filesystem::path _dataRoot;
     std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> _cache;
+    std::map<std::pair<std::filesystem::path, std::string>, std::shared_ptr<const void>, std::less<>> _derived;
 };
 
 }  // namespace Engine

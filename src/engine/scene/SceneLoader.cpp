@@ -61,21 +61,19 @@ Node* ResolvePath(const std::vector<Node*>& roots, bool isScene, const std::stri
     while (true) {
         const size_t slash = path.find('/', start);
         const std::string_view segment = path.substr(start, slash - start);
-        std::vector<Node*> candidates;
-        if (current) {
-            for (size_t i = 0; i < current->ChildCount(); ++i) candidates.push_back(current->Child(i));
-        } else if (isScene) {
-            candidates = roots;
-        } else {
-            for (size_t i = 0; i < roots.front()->ChildCount(); ++i) candidates.push_back(roots.front()->Child(i));
-        }
+        // The candidates are the scene's roots at the top of a scene, else the children of the node
+        // reached so far (of the file's root at first); looked at in place, as a file binds many references.
+        const Node* parent = current ? current : (isScene ? nullptr : roots.front());
+        const size_t count = parent ? parent->ChildCount() : roots.size();
         Node* match = nullptr;
         int matches = 0;
-        for (Node* candidate : candidates)
+        for (size_t i = 0; i < count; ++i) {
+            Node* candidate = parent ? parent->Child(i) : roots[i];
             if (!segment.empty() && candidate->Name() == segment) {
                 match = match ? match : candidate;
                 ++matches;
             }
+        }
         if (matches == 0) {
             problem = "reference '" + target + "' does not resolve";
             return nullptr;
@@ -222,13 +220,13 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
     auto node = std::make_unique<Node>();
     for (auto it = data.begin(); it != data.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = Reader::ChildPointer(pointer, key);
         bool ok = true;
         if (Allowed(key, {"name", "active", "layer", "transform"})) {
-            ok = ApplyNodeMember(*node, key, *it, at, file, build);
+            ok = ApplyNodeMember(*node, key, *it, pointer, file, build);
         } else if (key == "components") {
-            ok = AddComponents(*node, *it, at, file, build);
+            ok = AddComponents(*node, *it, pointer, file, build);
         } else if (key == "children") {
+            const std::string at = Reader::ChildPointer(pointer, key);
             if (!it->is_array()) {
                 build.Fail(file.Origin, at, "expected an array, got " + Reader::KindOf(*it));
                 return nullptr;
@@ -239,7 +237,7 @@ std::unique_ptr<Node> SceneLoader::BuildNode(const json& data, const std::string
                 if (child) node->AddChild(std::move(child));
             }
         } else {
-            build.Fail(file.Origin, at, "unknown node member '" + key + "'");
+            build.Fail(file.Origin, Reader::ChildPointer(pointer, key), "unknown node member '" + key + "'");
             ok = false;
         }
         if (!ok) return nullptr;
@@ -269,7 +267,7 @@ std::unique_ptr<Node> SceneLoader::BuildPrefabInstance(const json& data, const s
     // so bind their references here.
     for (const char* key : {"name", "active", "layer", "transform"})
         if (auto it = data.find(key); it != data.end())
-            if (!ApplyNodeMember(*root, key, *it, Reader::ChildPointer(pointer, key), file, build)) return nullptr;
+            if (!ApplyNodeMember(*root, key, *it, pointer, file, build)) return nullptr;
     if (auto it = data.find("overrides"); it != data.end())
         if (!ApplyOverrides(*root, *it, Reader::ChildPointer(pointer, "overrides"), false, file, build, depth))
             return nullptr;
@@ -330,22 +328,27 @@ std::unique_ptr<Node> SceneLoader::BuildPrefabFile(const std::string& resourcePa
     return root;
 }
 
-bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json& value, const std::string& pointer,
-                                  const FileContext& file, Build& build) {
+bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json& value,
+                                  const std::string& nodePointer, const FileContext& file, Build& build) {
+    // The member's pointer is only spelled out for a message: most nodes have one of each member.
+    static const std::string NoPointer;
+    auto at = [&] { return Reader::ChildPointer(nodePointer, key); };
     JsonFieldReader::Error problem;
     if (key == "name") {
         std::string name;
-        if (!JsonFieldReader::ReadString(value, pointer, name, problem)) return build.Fail(file.Origin, problem);
+        if (!JsonFieldReader::ReadString(value, NoPointer, name, problem))
+            return build.Fail(file.Origin, at(), problem.Message);
         // Paths are the way data names nodes: a name must be one path segment.
-        if (name.empty()) return build.Fail(file.Origin, pointer, "expected a non-empty node name");
+        if (name.empty()) return build.Fail(file.Origin, at(), "expected a non-empty node name");
         if (name.find('/') != std::string::npos)
-            return build.Fail(file.Origin, pointer, "node name '" + name + "' must not contain '/'");
+            return build.Fail(file.Origin, at(), "node name '" + name + "' must not contain '/'");
         node.SetName(std::move(name));
         return true;
     }
     if (key == "active") {
         bool active = true;
-        if (!JsonFieldReader::ReadBool(value, pointer, active, problem)) return build.Fail(file.Origin, problem);
+        if (!JsonFieldReader::ReadBool(value, NoPointer, active, problem))
+            return build.Fail(file.Origin, at(), problem.Message);
         node.SetActive(active);
         return true;
     }
@@ -353,33 +356,39 @@ bool SceneLoader::ApplyNodeMember(Node& node, const std::string& key, const json
         int layer = 0;
         if (value.is_string()) {
             layer = Layers::NameToLayer(value.get<std::string>());
-            if (layer < 0) return build.Fail(file.Origin, pointer, "unknown layer '" + value.get<std::string>() + "'");
+            if (layer < 0) return build.Fail(file.Origin, at(), "unknown layer '" + value.get<std::string>() + "'");
         } else if (value.is_number()) {
-            if (!JsonFieldReader::ReadInt(value, pointer, layer, problem)) return build.Fail(file.Origin, problem);
+            if (!JsonFieldReader::ReadInt(value, NoPointer, layer, problem))
+                return build.Fail(file.Origin, at(), problem.Message);
             if (layer < 0 || layer >= Layers::Count)
-                return build.Fail(file.Origin, pointer, "layer " + std::to_string(layer) + " is outside 0..31");
+                return build.Fail(file.Origin, at(), "layer " + std::to_string(layer) + " is outside 0..31");
         } else {
-            return build.Fail(file.Origin, pointer, "expected a layer name or index, got " + Reader::KindOf(value));
+            return build.Fail(file.Origin, at(), "expected a layer name or index, got " + Reader::KindOf(value));
         }
         node.SetLayer(layer);
         return true;
     }
     assert(key == "transform");
-    return ApplyTransform(node, value, pointer, file, build);
+    return ApplyTransform(node, value, nodePointer, file, build);
 }
 
-bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::string& pointer, const FileContext& file,
-                                 Build& build) {
+bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::string& nodePointer,
+                                 const FileContext& file, Build& build) {
+    static const std::string NoPointer;
+    const std::string_view key = "transform";
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer,
+        return build.Fail(file.Origin, Reader::ChildPointer(nodePointer, key),
                           "expected a transform {\"p\", \"r\", \"s\"}, got " + Reader::KindOf(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const std::string at = Reader::ChildPointer(pointer, it.key());
+        auto at = [&] { return Reader::ChildPointer(Reader::ChildPointer(nodePointer, key), it.key()); };
         if (!Allowed(it.key(), {"p", "r", "s"}))
-            return build.Fail(file.Origin, at, "unknown transform member '" + it.key() + "', expected p, r or s");
+            return build.Fail(file.Origin, at(), "unknown transform member '" + it.key() + "', expected p, r or s");
         Vector3 v{};
         JsonFieldReader::Error problem;
-        if (!JsonFieldReader::ReadVector3(*it, at, v, problem)) return build.Fail(file.Origin, problem);
+        if (!JsonFieldReader::ReadVector3(*it, NoPointer, v, problem)) {
+            JsonFieldReader::ReadVector3(*it, at(), v, problem);  // again, for the message's pointer
+            return build.Fail(file.Origin, problem);
+        }
         if (it.key() == "p") node.SetLocalPosition(v);
         else if (it.key() == "r") node.SetLocalEulerAngles(v);
         else node.SetLocalScale(v);
@@ -389,22 +398,26 @@ bool SceneLoader::ApplyTransform(Node& node, const json& value, const std::strin
 
 // --- components -----------------------------------------------------------------------------------
 
-bool SceneLoader::AddComponents(Node& node, const json& value, const std::string& pointer, FileContext& file,
+bool SceneLoader::AddComponents(Node& node, const json& value, const std::string& nodePointer, FileContext& file,
                                 Build& build) {
-    if (!value.is_array()) return build.Fail(file.Origin, pointer, "expected an array, got " + Reader::KindOf(value));
+    // Pointers are made only for messages and references: a node's components are most of what is read.
+    auto listAt = [&] { return Reader::ChildPointer(nodePointer, "components"); };
+    if (!value.is_array()) return build.Fail(file.Origin, listAt(), "expected an array, got " + Reader::KindOf(value));
     for (size_t i = 0; i < value.size(); ++i) {
         const json& entry = value[i];
-        const std::string at = Reader::ChildPointer(pointer, i);
+        auto at = [&nodePointer, i] { return Reader::ChildPointer(Reader::ChildPointer(nodePointer, "components"), i); };
         if (!entry.is_object())
-            return build.Fail(file.Origin, at, "expected a component object, got " + Reader::KindOf(entry));
+            return build.Fail(file.Origin, at(), "expected a component object, got " + Reader::KindOf(entry));
         auto type = entry.find("type");
-        if (type == entry.end()) return build.Fail(file.Origin, at, "a component needs a \"type\"");
-        const std::string typePointer = Reader::ChildPointer(at, "type");
+        if (type == entry.end()) return build.Fail(file.Origin, at(), "a component needs a \"type\"");
         if (!type->is_string())
-            return build.Fail(file.Origin, typePointer, "expected a string, got " + Reader::KindOf(*type));
-        const std::string typeName = type->get<std::string>();
+            return build.Fail(file.Origin, Reader::ChildPointer(at(), "type"),
+                              "expected a string, got " + Reader::KindOf(*type));
+        const std::string& typeName = type->get_ref<const std::string&>();
         std::unique_ptr<Component> component = _registry.Create(typeName);
-        if (!component) return build.Fail(file.Origin, typePointer, "unknown component type '" + typeName + "'");
+        if (!component)
+            return build.Fail(file.Origin, Reader::ChildPointer(at(), "type"),
+                              "unknown component type '" + typeName + "'");
         Component* added = node.AddComponent(std::move(component));
         if (!ReadFields(*added, typeName, entry, at, true, file, build)) return false;
     }
@@ -412,9 +425,10 @@ bool SceneLoader::AddComponents(Node& node, const json& value, const std::string
 }
 
 bool SceneLoader::ReadFields(Component& component, const std::string& typeName, const json& value,
-                             const std::string& pointer, bool allowTypeMember, FileContext& file, Build& build) {
+                             const JsonFieldReader::PointerSource& pointer, bool allowTypeMember, FileContext& file,
+                             Build& build) {
     if (!value.is_object())
-        return build.Fail(file.Origin, pointer, "expected an object of fields, got " + Reader::KindOf(value));
+        return build.Fail(file.Origin, pointer(), "expected an object of fields, got " + Reader::KindOf(value));
     JsonFieldReader reader(value, pointer, file.Pending);
     component.VisitFields(reader);
     if (allowTypeMember) reader.CheckUnknownMembers(typeName, {"type"});
@@ -431,10 +445,12 @@ bool SceneLoader::ApplyOverrides(Node& node, const json& value, const std::strin
     if (!value.is_object()) return build.Fail(file.Origin, pointer, "expected an object, got " + Reader::KindOf(value));
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = Reader::ChildPointer(pointer, key);
         if (nodeMembers && Allowed(key, {"name", "active", "layer", "transform"})) {
-            if (!ApplyNodeMember(node, key, *it, at, file, build)) return false;
-        } else if (key == "components") {
+            if (!ApplyNodeMember(node, key, *it, pointer, file, build)) return false;
+            continue;
+        }
+        const std::string at = Reader::ChildPointer(pointer, key);
+        if (key == "components") {
             if (!it->is_object())
                 return build.Fail(file.Origin, at, "expected an object of component types, got " + Reader::KindOf(*it));
             for (auto entry = it->begin(); entry != it->end(); ++entry) {
@@ -448,7 +464,9 @@ bool SceneLoader::ApplyOverrides(Node& node, const json& value, const std::strin
                 if (!target)
                     return build.Fail(file.Origin, entryPointer,
                                       "node '" + node.Name() + "' has no component '" + typeName + "' to override");
-                if (!ReadFields(*target, typeName, *entry, entryPointer, false, file, build)) return false;
+                if (!ReadFields(*target, typeName, *entry, [&entryPointer] { return entryPointer; }, false, file,
+                                build))
+                    return false;
             }
         } else if (key == "children") {
             if (!it->is_object())

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonFieldReader.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -53,17 +54,20 @@ private:
     /// file that names it, `pointer` where.
     std::unique_ptr<Node> BuildPrefabFile(const std::string& resourcePath, const FileContext* referrer,
                                           const std::string& pointer, Build& build, int depth);
-    bool ApplyNodeMember(Node& node, const std::string& key, const nlohmann::json& value, const std::string& pointer,
-                         const FileContext& file, Build& build);
-    bool ApplyTransform(Node& node, const nlohmann::json& value, const std::string& pointer, const FileContext& file,
-                        Build& build);
-    bool AddComponents(Node& node, const nlohmann::json& value, const std::string& pointer, FileContext& file,
+    /// `nodePointer` is the node's own pointer; the member's is built only for a message.
+    bool ApplyNodeMember(Node& node, const std::string& key, const nlohmann::json& value,
+                         const std::string& nodePointer, const FileContext& file, Build& build);
+    bool ApplyTransform(Node& node, const nlohmann::json& value, const std::string& nodePointer,
+                        const FileContext& file, Build& build);
+    /// `nodePointer` is the node's; the list's and each component's pointers are made only when needed.
+    bool AddComponents(Node& node, const nlohmann::json& value, const std::string& nodePointer, FileContext& file,
                        Build& build);
     /// {"components": {...}, "children": {...}} and, with `nodeMembers`, name/active/layer/transform.
     bool ApplyOverrides(Node& node, const nlohmann::json& value, const std::string& pointer, bool nodeMembers,
                         FileContext& file, Build& build, int depth);
     bool ReadFields(Component& component, const std::string& typeName, const nlohmann::json& value,
-                    const std::string& pointer, bool allowTypeMember, FileContext& file, Build& build);
+                    const JsonFieldReader::PointerSource& pointer, bool allowTypeMember, FileContext& file,
+                    Build& build);
     bool BindReferences(FileContext& file, Build& build);
 
     const ComponentRegistry& _registry;

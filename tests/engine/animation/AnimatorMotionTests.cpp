@@ -557,6 +557,23 @@ TEST_F(ControllerFileTest, ControllerNamedInDataLoadsOnAwakeThroughTheBoundResou
     EXPECT_EQ(late->CurrentStateName(), "shoot");
 }
 
+TEST_F(ControllerFileTest, OneControllerIsBuiltPerFileAndSharedUntilTheCacheIsCleared) {
+    Write("Rig", RigController);
+    std::string error;
+    const auto first = Engine::AnimatorController::Load(resources, "Rig", error);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(Engine::AnimatorController::Load(resources, "Rig", error), first) << "a second animator shares it";
+
+    // A broken file is never kept: once mended and the cache cleared, it loads.
+    Write("Later", R"({"states": [{"name": "a", "speed": -2}]})");
+    EXPECT_EQ(Engine::AnimatorController::Load(resources, "Later", error), nullptr);
+    Write("Later", RigController);
+    resources.ClearCache();
+    const auto mended = Engine::AnimatorController::Load(resources, "Later", error);
+    ASSERT_NE(mended, nullptr) << error;
+    EXPECT_NE(Engine::AnimatorController::Load(resources, "Rig", error), first) << "cleared with the parsed files";
+}
+
 // --- shipped controllers ----------------------------------------------------------------------------
 
 /// The nodes along "a/b/c" under `rig`, made where missing.
