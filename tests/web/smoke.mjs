@@ -105,7 +105,8 @@ try {
   await command({ cmd: "step", frames: 2 });
   const opened = await page.evaluate(() => window.openedPages);
   check(opened.length === 1 && opened[0].startsWith("https://"), `a link button opens its page in a new tab (${opened.join(", ")})`);
-  await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
+  // The game itself copies each committed write to IndexedDB: no sync is asked for here, only waited for.
+  await page.waitForFunction(() => Module.savesWritten > 0 && !Module.savesPending, null, { timeout: 10000 });
   await page.goto(`${base}?seed=1&automation=1`);
   await waitForGame();
   const reloaded = await state();
