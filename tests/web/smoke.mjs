@@ -112,6 +112,16 @@ try {
   const reloaded = await state();
   check(reloaded.level_id === 3 && reloaded.user_data === stored.user_data,
         `after a reload the save is still there (level ${reloaded.level_id})`);
+  // A hidden page draws no frames: it copies the saves to IndexedDB at once, without the game.
+  const written = await page.evaluate(() => Module.savesWritten);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForFunction((before) => Module.savesWritten > before && !Module.savesPending, written, { timeout: 10000 })
+    .then(() => check(true, "a hidden page copies its saves to IndexedDB"),
+          () => check(false, "a hidden page copies its saves to IndexedDB"));
   check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
 } catch (error) {
   check(false, `the page runs: ${error}`);
