@@ -18,19 +18,22 @@ const [root, nativeBinary] = process.argv.slice(2);
 const nodeGame = join(root, "grapnel-node");
 const levels = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12];
 const seconds = 8;
+// A phone's shape at a tenth of its pixels: the software GPU draws every stepped frame, and the hash
+// depends on the screen's shape only.
+const width = 117, height = 253;
 const start = [{ cmd: "step", frames: 60 }, { cmd: "click", view: "Main", element: "_tapToStartButton" }];
 const hashes = (answers) => answers.map((answer) => JSON.parse(answer)).filter((answer) => answer.hash).map((answer) => `${answer.frame} ${answer.hash}`);
 
-// The game at the phone page's drawable size, so the camera and the screen points agree.
+// The game at the page's drawable size, so the camera and the screen points agree.
 function run(binary, level, lines) {
-  const result = spawnSync(binary, ["--headless", "--automation", "--size", "1170x2532", "--seed", "1", "--level", String(level),
+  const result = spawnSync(binary, ["--headless", "--automation", "--size", `${width}x${height}`, "--seed", "1", "--level", String(level),
                                     "--data-dir", mkdtempSync(join(tmpdir(), "grapnel-hash-"))],
                            { input: lines.join("\n") + "\n", encoding: "utf8" });
   return hashes(result.stdout.trim().split("\n").filter((line) => line.startsWith("{")));
 }
 
 const { base, server } = await serve(root);
-const { browser, page } = await openPhone();
+const { browser, page } = await openPhone({ width, height, scale: 1 });
 const ask = (line) => page.evaluate((text) => Module.ccall("grapnel_automation", "string", ["string"], [text]), line);
 let failures = 0;
 function compare(what, expected, actual, count) {
@@ -75,7 +78,7 @@ try {
     if (target) {
       await send({ cmd: "tap_object", name: target.name });
       await send({ cmd: "step", frames: 30 });
-      await send({ cmd: "swipe", x0: 290, y0: 940, x1: 880, y1: 940, seconds: 0.15 });
+      await send({ cmd: "swipe", x0: width * 0.25, y0: height * 0.37, x1: width * 0.75, y1: height * 0.37, seconds: 0.15 });
     }
     for (let second = 0; second < seconds; ++second) {
       await send({ cmd: "step", frames: 60 });
