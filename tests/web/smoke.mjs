@@ -38,13 +38,13 @@ try {
   const firstFrame = await page.evaluate(() => window.grapnelFirstFrameAt);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation (${Date.now() - navigated} ms wall)`);
   check(await page.evaluate(() => !!document.createElement("canvas").getContext("webgl2")), "WebGL 2 is there");
-  await shoot("menu");
   const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
   check(size[0] === 1170 && size[1] === 2532, `the canvas draws at the device pixel ratio (${size.join(" x ")})`);
 
   const view = (answer, type) => answer.views.find((entry) => entry.type === type) ?? {};
   const playing = (answer) => view(answer, "InGame").open || view(answer, "InGame_AB").open;
   await command({ cmd: "step", frames: 120 });
+  await shoot("menu");
   const menu = await state();
   check(menu.ok && (view(menu, "Main").buttons ?? []).some((button) => button.role === "start"),
         "the menu offers its start control");
