@@ -18,29 +18,20 @@ done
 started=$SECONDS
 stage() { echo "web-test: $1 ($((SECONDS - started)) s)"; }
 
-# 1. The unit tests as wasm under node, in parallel shards of one process each. Left out, as they need
-#    what a browser does not have: other processes (fork, kill and pids, which the storage tests use to
-#    kill writers and find their leftovers) and a second lock on one folder (no flock there). Also left
-#    out: the nested ragdoll's joint slack after ten seconds of falling, whose bound is met with the
-#    desktop C library's trigonometry and missed (0.039 against 0.03) with the browser's (see same-hash.mjs).
+# 1. The unit tests as wasm under node, in one process: every wasm process has the same pid, so the
+#    tests' scratch folders named by pid would collide between processes run side by side. Left out, as
+#    they need what a browser does not have: other processes (fork, kill and pids, which the storage
+#    tests use to kill writers and find their leftovers) and a second lock on one folder (no flock
+#    there). Also left out: the nested ragdoll's joint slack after ten seconds of falling, whose bound
+#    is met with the desktop C library's trigonometry and missed (0.039 against 0.03) with the
+#    browser's (see same-hash.mjs).
 unit_filter="-AtomicFileTest.WriteCutShortRemovesThePartialTemporary:AtomicFileTest.RemovesOnlyTemporariesOfDeadWriters"
 unit_filter+=":StoreFileTest.TemporaryOfAKilledWriterIsIgnoredAndRemoved:KeyValueStoreCrashTest.*"
 unit_filter+=":StoreSafetyTest.AKillNeverSeparatesTheValuesOfOneTransaction:StoreSafetyTest.ASecondLockOnOneFolderIsRefusedUntilTheFirstGoes"
 unit_filter+=":ActiveRagdollTest.NestedAsAModelTheCharacterAboveFollowsTheBody"
-stage "unit tests as wasm under node, $jobs shards"
-logs="$(mktemp -d)"
-pids=()
-for ((shard = 0; shard < jobs; ++shard)); do
-  (cd "$build" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard \
-     node --no-experimental-fetch grapnel_tests.js --gtest_filter="$unit_filter" --gtest_brief=1 >"$logs/shard-$shard.txt" 2>&1) &
-  pids+=($!)
-done
-unit_failed=0
-for ((shard = 0; shard < jobs; ++shard)); do
-  if ! wait "${pids[$shard]}"; then unit_failed=1; cat "$logs/shard-$shard.txt"; fi
-  grep -h -E "^\[  (PASSED|FAILED|SKIPPED) " "$logs/shard-$shard.txt" || true
-done
-[ "$unit_failed" = 0 ] || { echo "web-test: unit tests failed under node" >&2; exit 1; }
+stage "unit tests as wasm under node"
+(cd "$build" && node --no-experimental-fetch grapnel_tests.js --gtest_filter="$unit_filter" --gtest_brief=1) ||
+  { echo "web-test: unit tests failed under node" >&2; exit 1; }
 
 # 2. The acceptance tests, the desktop's own test program driving the node-run game. Left out: the real
 #    window and mouse (RealMouse), and the second game refused on one data folder (no flock under node).
