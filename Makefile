@@ -61,5 +61,8 @@ serve-web: web
 	@echo "serving build/web on http://127.0.0.1:8080/ (HOST=0.0.0.0 for a phone on this network)"
 	cd build/web && python3 -m http.server 8080 --bind $(or $(HOST),127.0.0.1)
 
+# The unit tests as wasm under node, the acceptance tests against the node-run game, a seeded bot run of
+# every level on both builds, and the page in headless Chromium (see README "Web build").
 web-test: web debug
-	@bash tests/web/run-web-test.sh build/web build/debug/grapnel
+	@bash scripts/web-bootstrap.sh build/web-deps test
+	@JOBS=$(JOBS) bash tests/web/run-web-test.sh build/web build/debug

@@ -17,8 +17,10 @@ foreach(folder nlohmann stb)
   endif()
 endforeach()
 
-set(WEB_COMPILE_OPTIONS -fwasm-exceptions -Wall -Wextra -Wno-missing-field-initializers
-    -include "${CMAKE_SOURCE_DIR}/src/engine/backend/web/WebStdGaps.h")
+set(WEB_COMPILE_OPTIONS -fwasm-exceptions -Wall -Wextra -Wno-missing-field-initializers)
+if("$ENV{CI}" STREQUAL "true")
+  list(APPEND WEB_COMPILE_OPTIONS -Werror)
+endif()
 
 file(GLOB_RECURSE PHYSICS_SOURCES CONFIGURE_DEPENDS src/engine/physics/*.cpp)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
@@ -33,11 +35,13 @@ file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/(main|WindowRun|WebMain)\\.cpp$")
 file(GLOB_RECURSE GL_BACKEND_SOURCES CONFIGURE_DEPENDS src/engine/backend/gl/*.cpp)
 file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/engine/backend/web/*.cpp)
+list(FILTER WEB_BACKEND_SOURCES EXCLUDE REGEX "/NodeStorePlatform\\.cpp$")
 
 add_library(grapnel_physics OBJECT ${PHYSICS_SOURCES})
 target_include_directories(grapnel_physics PRIVATE src "${GRAPNEL_WEB_DEPS}/bullet-include")
 add_library(grapnel_core STATIC ${ENGINE_SOURCES} $<TARGET_OBJECTS:grapnel_physics> ${GAME_SOURCES} ${APP_SOURCES})
-target_compile_definitions(grapnel_core PRIVATE GRAPNEL_SOURCE_DATA_DIR="/data")
+# The page names its preloaded /data with --assets; the node programs below read the source tree's.
+target_compile_definitions(grapnel_core PRIVATE GRAPNEL_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 add_library(grapnel_web_backend STATIC ${GL_BACKEND_SOURCES} ${WEB_BACKEND_SOURCES})
 foreach(target grapnel_physics grapnel_core grapnel_web_backend)
   target_include_directories(${target} PRIVATE src)
@@ -70,3 +74,52 @@ set_target_properties(grapnel PROPERTIES SUFFIX ".js")
 foreach(page index.html manifest.webmanifest icon.svg)
   configure_file("${CMAKE_SOURCE_DIR}/web/${page}" "${CMAKE_BINARY_DIR}/${page}" COPYONLY)
 endforeach()
+
+# The programs node runs, reading and writing the real file system: the headless game (the acceptance
+# tests drive it through the automation lines on its stdin) and the unit tests. Neither needs a window.
+set(WEB_NODE_LINK_OPTIONS -fwasm-exceptions -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB)
+
+add_executable(grapnel_node src/app/main.cpp src/engine/backend/web/NodeStorePlatform.cpp)
+target_include_directories(grapnel_node PRIVATE src)
+target_include_directories(grapnel_node SYSTEM PRIVATE "${WEB_SHIM}")
+target_compile_options(grapnel_node PRIVATE ${WEB_COMPILE_OPTIONS})
+target_link_libraries(grapnel_node PRIVATE grapnel_core "${GRAPNEL_WEB_DEPS}/libbullet-wasm.a")
+target_link_options(grapnel_node PRIVATE ${WEB_NODE_LINK_OPTIONS})
+set_target_properties(grapnel_node PROPERTIES SUFFIX ".js")
+
+# googletest from Debian's source package, built for wasm like everything else.
+set(GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "googletest's sources (Debian's googletest package)")
+if(EXISTS "${GOOGLETEST_SOURCE}/CMakeLists.txt")
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${GOOGLETEST_SOURCE}" googletest EXCLUDE_FROM_ALL)
+  foreach(target gtest gtest_main gmock gmock_main)
+    target_compile_options(${target} PRIVATE -fwasm-exceptions -w)
+  endforeach()
+
+  file(GLOB_RECURSE UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+  list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "/(acceptance|backend|fuzz)/")
+  file(GLOB TOOL_SOURCES CONFIGURE_DEPENDS tools/levelgen/*.cpp tools/levelcheck/*.cpp)
+  list(FILTER TOOL_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+  add_executable(grapnel_tests ${UNIT_TEST_SOURCES} ${TOOL_SOURCES})
+  target_include_directories(grapnel_tests PRIVATE src tests tools)
+  target_include_directories(grapnel_tests SYSTEM PRIVATE "${WEB_SHIM}")
+  target_compile_options(grapnel_tests PRIVATE ${WEB_COMPILE_OPTIONS})
+  string(REPLACE ";" "|" descriptions_joined
+         "${CMAKE_SOURCE_DIR}/tools/levels/chapter1.json;${CMAKE_SOURCE_DIR}/tools/levels/chapter2.json")
+  target_compile_definitions(grapnel_tests PRIVATE GRAPNEL_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+    GRAPNEL_CHAPTER_DESCRIPTION="${CMAKE_SOURCE_DIR}/tools/levels/chapter1.json"
+    GRAPNEL_CHAPTER_DESCRIPTIONS="${descriptions_joined}" GRAPNEL_LEVELGEN_TUTORIAL=1)
+  target_link_libraries(grapnel_tests PRIVATE grapnel_core "${GRAPNEL_WEB_DEPS}/libbullet-wasm.a" gtest gtest_main gmock)
+  target_link_options(grapnel_tests PRIVATE ${WEB_NODE_LINK_OPTIONS})
+  set_target_properties(grapnel_tests PROPERTIES SUFFIX ".js")
+endif()
+
+# grapnel-node runs the node-run game like a native binary, for the acceptance tests.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/grapnel-node" @ONLY CONTENT [=[#!/bin/sh
+# grapnel-node -- the browser build's headless game under node, taking the desktop binary's options.
+exec node --no-experimental-fetch --stack-size=4000 "$(dirname "$0")/grapnel_node.js" "$@"
+]=])
+file(CHMOD "${CMAKE_BINARY_DIR}/grapnel-node" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

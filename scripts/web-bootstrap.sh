@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# web-bootstrap.sh -- installs what the browser build needs: emscripten, and Bullet built for wasm from
-# Debian's source package (single precision, as the desktop library). Safe to run again: each step is
-# skipped when its result is already there. Usage: web-bootstrap.sh OUTDIR (default build/web-deps).
+# web-bootstrap.sh -- installs what the browser build needs: emscripten, googletest's sources, and Bullet
+# built for wasm from Debian's source package (single precision, as the desktop library); with "test",
+# also what its test needs: Chromium and playwright-core (into OUTDIR/node_modules). Safe to run again:
+# each step is skipped when its result is already there. Usage: web-bootstrap.sh [OUTDIR [test]]
+# (OUTDIR defaults to build/web-deps).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,10 +19,34 @@ apt_install() {
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
 }
 
+updated=0
+apt_update_once() {
+  [ "$updated" = 1 ] && return
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  updated=1
+}
 if ! command -v em++ >/dev/null 2>&1; then
   echo "web-bootstrap: installing emscripten"
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  apt_update_once
   apt_install emscripten
+fi
+# The unit tests are built for wasm from googletest's sources.
+if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
+  echo "web-bootstrap: installing googletest's sources"
+  apt_update_once
+  apt_install googletest
+fi
+if [ "${2:-}" = test ]; then
+  if ! command -v chromium >/dev/null 2>&1; then
+    echo "web-bootstrap: installing chromium"
+    apt_update_once
+    apt_install chromium
+  fi
+  # playwright-core drives the system browser; it downloads none of its own.
+  if [ ! -d "$out/node_modules/playwright-core" ]; then
+    echo "web-bootstrap: installing playwright-core"
+    (cd "$out" && npm install --no-audit --no-fund --no-save --silent playwright-core@1 >/dev/null)
+  fi
 fi
 # emcc's JavaScript tools find Debian's node modules (acorn) only there.
 export NODE_PATH=/usr/share/nodejs

@@ -1,7 +1,7 @@
 // AutomationStateHash.cpp -- one number for what a run looks like now: positions, healths and views.
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "app/Automation.h"
@@ -37,7 +37,11 @@ public:
     void Add(int64_t value) {
         for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i)));
     }
-    void Add(float value) { Add(static_cast<int64_t>(std::bit_cast<uint32_t>(value))); }
+    void Add(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(static_cast<int64_t>(bits));
+    }
     void Add(const Engine::Vector3& v) {
         Add(v.x);
         Add(v.y);

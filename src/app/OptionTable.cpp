@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "app/Options.h"
+#include "engine/core/FloatText.h"
 
 namespace App {
 
@@ -14,8 +16,12 @@ using Values = std::span<const std::string_view>;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return Engine::FloatText::Parse(text, out);
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 constexpr int MaxWindowSide = 16384;

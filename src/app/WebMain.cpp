@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "engine/storage/StorePlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -54,6 +55,11 @@ public:
         }
         Engine::Camera::SetScreenSize(_canvas.DrawableWidth(), _canvas.DrawableHeight());
         if (const Engine::UI::TextMeasurer* measurer = _renderer->TextMeasurer()) Engine::UI::TextMeasurer::SetCurrent(measurer);
+        // The save folder is IndexedDB copied into memory: each committed write is copied back at once,
+        // and the page is the only writer there is, so a temporary found at start was left by a closed tab.
+        Engine::StorePlatform::Set(
+            {.AfterCommit = [](const std::filesystem::path&) { EM_ASM(if (Module.syncSaves) Module.syncSaves();); },
+             .Temporaries = Engine::LeftoverTemporaries::AllStale});
         _session = Session::Start(_options, error);
         if (!_session) return false;
         Engine::World& world = _session->World();
@@ -122,8 +128,6 @@ private:
             _timeScaleBeforePause = time.TimeScale();
             time.SetTimeScale(0);
             _paused = true;
-            // A page that is hidden may be closed without another word: keep the saves now.
-            EM_ASM(if (Module.syncSaves) Module.syncSaves(););
         } else if (_canvas.Visible() && _paused) {
             time.SetTimeScale(_timeScaleBeforePause);
             _paused = false;

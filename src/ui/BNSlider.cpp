@@ -2,9 +2,9 @@
 #include "ui/BNSlider.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
+#include "engine/core/FloatText.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
@@ -14,11 +14,7 @@ namespace Helpers::UI {
 
 namespace {
 /// The shortest text that reads back as the same float ("0.5", "0.8333333").
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string FloatText(float value) { return Engine::FloatText::Format(value); }
 }  // namespace
 
 Engine::UI::RectTransform* BNSlider::Handle() const { return GetNode().GetComponent<Engine::UI::RectTransform>(); }

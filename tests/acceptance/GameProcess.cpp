@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -55,7 +56,9 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::f
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     std::vector<std::string> argStrings;
-    argStrings.push_back(GRAPNEL_BINARY);
+    // Another build of the game may stand in for this one (the browser build's node-run program).
+    const char* standIn = std::getenv("GRAPNEL_ACCEPTANCE_BINARY");
+    argStrings.push_back(standIn && *standIn ? standIn : GRAPNEL_BINARY);
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& arg : argStrings) argv.push_back(arg.data());

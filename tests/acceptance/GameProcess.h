@@ -14,7 +14,8 @@ public:
     // Long enough for a slow sanitizer build; short enough that a hung game fails instead of stalling the run.
     static constexpr std::chrono::milliseconds DefaultTimeout{60000};
 
-    // Starts the binary with the given arguments; its stderr goes to stderrFile.
+    // Starts the binary with the given arguments (the environment's GRAPNEL_ACCEPTANCE_BINARY, when set,
+    // instead of the one built beside the tests); its stderr goes to stderrFile.
     explicit GameProcess(const std::vector<std::string>& arguments,
                          const std::filesystem::path& stderrFile = "/dev/null");
     ~GameProcess();

@@ -145,7 +145,7 @@ TEST(BotDecide, ScreensAndTargets) {
         {"whichever view offers the start",
          [](Json& s, auto&) {
              AtMenu(s);
-             Show(s, "MainMenu_AB", {Button("_go", "start")});
+             Show(s, "MainMenu_AB", Json::array({Button("_go", "start")}));
          },
          Kind::Click, "_go"},
         {"a menu still popping in offers no start yet: wait",
@@ -245,20 +245,20 @@ TEST(BotDecide, ScreensAndTargets) {
          Kind::Step, ""},
         {"a body just flung is on its way to die",
          [](Json& s, auto& m) {
-             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
+             s["obstacles"] = Json::array({Enemy("Rifleman_A", 270, 400)});
              m.FlungAt["Rifleman_A"] = 19.0;
          },
          Kind::Step, ""},
         {"a flung body still alive long after is tried again",
          [](Json& s, auto& m) {
-             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
+             s["obstacles"] = Json::array({Enemy("Rifleman_A", 270, 400)});
              m.FlungAt["Rifleman_A"] = 10.0;
          },
          Kind::TapObject, "Rifleman_A"},
         {"no free hook: wait",
          [](Json& s, auto&) {
              s["hooks"][0] = Json{{"available", false}, {"phase", "returning"}, {"holding", nullptr}};
-             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
+             s["obstacles"] = Json::array({Enemy("Rifleman_A", 270, 400)});
          },
          Kind::Step, ""},
         {"a popup over the menu is answered first: the highest star of a rating",
@@ -275,17 +275,17 @@ TEST(BotDecide, ScreensAndTargets) {
          Kind::Click, "_noThanksButton"},
         {"a popup that offers only its advert yet: wait, hooking nothing",
          [](Json& s, auto&) {
-             s["obstacles"] = {Enemy("Rifleman_A", 270, 400)};
-             ShowPopup(s, "SomeOffer", {Button("_freeButton", "advert")});
+             s["obstacles"] = Json::array({Enemy("Rifleman_A", 270, 400)});
+             ShowPopup(s, "SomeOffer", Json::array({Button("_freeButton", "advert")}));
          },
          Kind::Step, ""},
         {"a popup that shows without being open is answered too",
-         [](Json& s, auto&) { ShowPopup(s, "SomeNews", {Button("_okButton", "plain")}, false); }, Kind::Click,
+         [](Json& s, auto&) { ShowPopup(s, "SomeNews", Json::array({Button("_okButton", "plain")}), false); }, Kind::Click,
          "_okButton"},
         {"a popup before the success screen under it",
          [](Json& s, auto&) {
-             Show(s, "LevelSuccess", {Button("_noThanksButton", "plain")});
-             ShowPopup(s, "SomeProgress", {Button("_continueButton", "plain")});
+             Show(s, "LevelSuccess", Json::array({Button("_noThanksButton", "plain")}));
+             ShowPopup(s, "SomeProgress", Json::array({Button("_continueButton", "plain")}));
          },
          Kind::Click, "_continueButton"},
         {"a key on its zeppelin before the riflemen",
@@ -315,7 +315,7 @@ TEST(BotDecide, ScreensAndTargets) {
          [](Json& s, auto&) {
              InChestRoom(s, {Chest("Chest_1", 150, true), Chest("Chest_2", 270, false)});
              s["hooks"][0]["available"] = false;
-             Show(s, "ChestView", {Button("RewardedButton", "advert")});
+             Show(s, "ChestView", Json::array({Button("RewardedButton", "advert")}));
          },
          Kind::Step, ""},
         {"in the market the cheapest glove the coins pay for, never the advert or a watch",

@@ -245,7 +245,7 @@ TEST_F(LevelTest, ThreeKeysOpenTheChestRoomExceptAfterAMarketWave) {
 TEST_F(LevelTest, TheNextLevelFadeTakesHalfASecondAndThreeTenths) {
     PlayLevel({{0}});
     auto* image = world.ActiveScene().Find("Dimmer")->GetComponent<Engine::UI::Image>();
-    image->SetColor(Engine::Color(0, 0, 0, 0));
+    image->SetColor(Engine::Color{0, 0, 0, 0});
     Engine::Weak<Game::Managers::LevelManager> played(manager);
     manager->NextLevelUI();
     RunFor(0.45f);

@@ -48,7 +48,7 @@ json GoodLevel() {
                {"children", {Rifleman("Rifleman_A", -1.5, 10), Rifleman("Rifleman_B", 1.5, 11), Path("RunPath", {{0, 0}, {0, 12}})}}},
               {{"name", "Wave_1"},
                {"components", {{{"type", "LevelWave"}, {"WaveId", 1}}}},
-               {"children", {Rifleman("Rifleman_C", 0, 22)}}}}}};
+               {"children", json::array({Rifleman("Rifleman_C", 0, 22)})}}}}};
 }
 
 /// One of the shipped hazards, "hazards/<prefab>", at (x, y, z).
@@ -84,7 +84,7 @@ void AddThirdWave(json& level, double fromZ) {
     Wave(level, 1)["children"].push_back(Path("RunPath", {{0, fromZ}, {0, 24}}));
     level["children"].push_back({{"name", "Wave_2"},
                                  {"components", {{{"type", "LevelWave"}, {"WaveId", 2}}}},
-                                 {"children", {Rifleman("Rifleman_D", 0, 34)}}});
+                                 {"children", json::array({Rifleman("Rifleman_D", 0, 34)})}});
 }
 
 class LevelCheck : public ::testing::Test {

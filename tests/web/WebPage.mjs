@@ -27,10 +27,11 @@ export async function serve(root) {
   return { server, base: `http://127.0.0.1:${server.address().port}/index.html` };
 }
 
-/// Debian's Chromium, headless, as a 390x844 phone at device pixel ratio 3 with a touch screen.
-export async function openPhone() {
+/// Debian's Chromium, headless, as a 390x844 phone at device pixel ratio 3 with a touch screen (or
+/// another size: the software GPU's time grows with the pixels drawn).
+export async function openPhone({ width = 390, height = 844, scale = 3 } = {}) {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM, headless: true });
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   return { browser, context, page };
 }

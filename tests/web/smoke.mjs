@@ -38,13 +38,13 @@ try {
   const firstFrame = await page.evaluate(() => window.grapnelFirstFrameAt);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation (${Date.now() - navigated} ms wall)`);
   check(await page.evaluate(() => !!document.createElement("canvas").getContext("webgl2")), "WebGL 2 is there");
-  await shoot("menu");
   const size = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
   check(size[0] === 1170 && size[1] === 2532, `the canvas draws at the device pixel ratio (${size.join(" x ")})`);
 
   const view = (answer, type) => answer.views.find((entry) => entry.type === type) ?? {};
   const playing = (answer) => view(answer, "InGame").open || view(answer, "InGame_AB").open;
   await command({ cmd: "step", frames: 120 });
+  await shoot("menu");
   const menu = await state();
   check(menu.ok && (view(menu, "Main").buttons ?? []).some((button) => button.role === "start"),
         "the menu offers its start control");
@@ -105,12 +105,23 @@ try {
   await command({ cmd: "step", frames: 2 });
   const opened = await page.evaluate(() => window.openedPages);
   check(opened.length === 1 && opened[0].startsWith("https://"), `a link button opens its page in a new tab (${opened.join(", ")})`);
-  await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
+  // The game itself copies each committed write to IndexedDB: no sync is asked for here, only waited for.
+  await page.waitForFunction(() => Module.savesWritten > 0 && !Module.savesPending, null, { timeout: 10000 });
   await page.goto(`${base}?seed=1&automation=1`);
   await waitForGame();
   const reloaded = await state();
   check(reloaded.level_id === 3 && reloaded.user_data === stored.user_data,
         `after a reload the save is still there (level ${reloaded.level_id})`);
+  // A hidden page draws no frames: it copies the saves to IndexedDB at once, without the game.
+  const written = await page.evaluate(() => Module.savesWritten);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForFunction((before) => Module.savesWritten > before && !Module.savesPending, written, { timeout: 10000 })
+    .then(() => check(true, "a hidden page copies its saves to IndexedDB"),
+          () => check(false, "a hidden page copies its saves to IndexedDB"));
   check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
 } catch (error) {
   check(false, `the page runs: ${error}`);

@@ -1,8 +1,9 @@
 // JsonText.cpp -- one-line and expanded forms of JSON values.
 #include "levelgen/JsonText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/FloatText.h"
 
 namespace Tools::LevelGen {
 
@@ -14,9 +15,7 @@ std::string Scalar(const Json& value) {
     if (!value.is_number_float()) return value.dump();
     double number = value.get<double>();
     if (number == 0 || !std::isfinite(number)) number = 0;  // no "-0" in the files
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, number);
-    return std::string(text, result.ptr);
+    return Engine::FloatText::Format(number);
 }
 
 std::string Inline(const Json& value) {

@@ -1,10 +1,9 @@
 // JsonFieldWriter.cpp -- field values to data-file JSON.
 #include "engine/scene/JsonFieldWriter.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
+#include "engine/core/FloatText.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {
@@ -14,11 +13,8 @@ namespace {
 // A float stored as a double prints 0.1f as 0.10000000149011612; going through the shortest float
 // text keeps dumps readable and still reads back to the same float.
 double Number(float value) {
-    char buffer[32];
-    auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    if (status != std::errc()) return static_cast<double>(value);
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    double number = 0;
+    return FloatText::Parse(FloatText::Format(value), number) ? number : static_cast<double>(value);
 }
 
 template <class Json>

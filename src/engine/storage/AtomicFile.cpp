@@ -170,7 +170,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* erro
     return contents;
 }
 
-size_t RemoveStaleTemporaryFiles(const fs::path& path) {
+size_t RemoveStaleTemporaryFiles(const fs::path& path, LeftoverTemporaries rule) {
     const std::string prefix = path.filename().string() + ".tmp-";
     const fs::path folder = FolderOf(path);
     std::error_code listError;
@@ -184,9 +184,11 @@ size_t RemoveStaleTemporaryFiles(const fs::path& path) {
         const std::string digits = name.substr(prefix.size());
         if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));
-        if (pid <= 0 || pid == ::getpid()) continue;
-        // ESRCH means nobody owns it any more; EPERM means a live process we may not signal.
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (rule == LeftoverTemporaries::StaleWhenWriterIsGone) {
+            if (pid <= 0 || pid == ::getpid()) continue;
+            // ESRCH means nobody owns it any more; EPERM means a live process we may not signal.
+            if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        }
         std::error_code removeError;
         if (fs::remove(entry.path(), removeError)) {
             ++removed;

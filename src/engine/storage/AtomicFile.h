@@ -7,6 +7,8 @@
 #include <string_view>
 #include <sys/types.h>
 
+#include "engine/storage/StorePlatform.h"
+
 namespace Engine {
 
 /// Replaces `path` with `contents` so that a crash or kill at any instant leaves either the old or the new
@@ -31,7 +33,10 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path, pid_t 
 
 /// Deletes temporaries of `path` left by writers that were killed mid-write: "<filename>.tmp-<pid>" where
 /// no process `pid` is alive. Temporaries of live processes (including this one) are kept, since their
-/// writer may be about to rename them. Returns how many were removed; failures are logged, never fatal.
-size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+/// writer may be about to rename them. With LeftoverTemporaries::AllStale every one is deleted (a
+/// program alone on its file system, where a pid says nothing). Returns how many were removed; failures
+/// are logged, never fatal.
+size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path,
+                                 LeftoverTemporaries rule = LeftoverTemporaries::StaleWhenWriterIsGone);
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/scene/JsonFieldWriter.h"
 #include "engine/scene/JsonParse.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/StorePlatform.h"
 
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -110,7 +111,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& path) {
 }
 
 void KeyValueStore::Load() {
-    RemoveStaleTemporaryFiles(_path);
+    RemoveStaleTemporaryFiles(_path, StorePlatform::Current().Temporaries);
 
     std::error_code statusError;
     const fs::file_status status = fs::status(_path, statusError);
@@ -187,6 +188,7 @@ bool KeyValueStore::Save() {
     ++_writeCount;
     _unsaved = false;
     _saveFailure.clear();
+    if (const auto& afterCommit = StorePlatform::Current().AfterCommit) afterCommit(_path);
     return true;
 }
 

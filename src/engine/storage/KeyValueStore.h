@@ -26,7 +26,8 @@ public:
     /// rename is logged with Log::Error naming the file, the reason and the new name, and the store starts
     /// empty. Such a file is never silently overwritten: if it can be neither read nor moved aside, the
     /// store starts empty and refuses every write (each logged, each returning false).
-    /// Temporaries left next to the file by writers that were killed are ignored and deleted.
+    /// Temporaries left next to the file by writers that were killed are ignored and deleted (which ones
+    /// are stale is the platform's rule, see StorePlatform.h).
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& path);
 
     KeyValueStore(const KeyValueStore&) = delete;
@@ -39,7 +40,7 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
     /// Each of these writes the whole store at once, durably and atomically, before returning (inside a
-    /// Transaction: at its end instead).
+    /// Transaction: at its end instead), then calls the platform's AfterCommit.
     /// A key holds one type: setting an int replaces a string of the same key and vice versa.
     /// On a write failure the in-memory value is still changed, the failure is logged with Log::Error
     /// (file and reason) and the call returns false; the next successful write saves it.

@@ -1,8 +1,9 @@
 // RichText.cpp -- the tag scanner: accepted tags change the style, anything else stays visible text.
 #include "engine/ui/RichText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/FloatText.h"
 
 namespace Engine::UI {
 
@@ -40,8 +41,7 @@ bool ParseHexColor(std::string_view text, Color& out) {
 /// A positive finite number, the whole of `text`.
 bool ParsePositive(std::string_view text, float& out) {
     float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0) return false;
+    if (!FloatText::Parse(text, value) || !std::isfinite(value) || value <= 0) return false;
     out = value;
     return true;
 }

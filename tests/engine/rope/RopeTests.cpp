@@ -206,7 +206,7 @@ TEST_F(RopeFixture, ADestroyedEndStaysWhereItWasLast) {
     world.Destroy(start);
     Step(10);
     EXPECT_EQ(rope->StartNode(), nullptr);
-    EXPECT_EQ(rope->Points().front(), Vector3(0, 2, 0));
+    EXPECT_EQ(rope->Points().front(), (Vector3{0, 2, 0}));
 }
 
 TEST_F(RopeFixture, ARopeWithoutEndsHangsFromItsOwnNode) {
@@ -277,7 +277,7 @@ TEST_F(RopeFixture, AuthoredFieldsLoadAndBadOnesFallBackWhenEnabled) {
     EXPECT_EQ(rope->Substeps(), 4);
     EXPECT_EQ(rope->Iterations(), 3);
     EXPECT_EQ(rope->Radius(), 0.03f);
-    EXPECT_EQ(rope->Gravity(), Vector3(0, -5, 0));
+    EXPECT_EQ(rope->Gravity(), (Vector3{0, -5, 0}));
     EXPECT_EQ(rope->Points().size(), 13u);
 }
 
