@@ -8,7 +8,8 @@ namespace Game::Audio {
 namespace {
 const char* const Names[] = {"None",      "Bullet",           "PullHook",     "Explosion", "GunShot",
                              "ThrowHook", "HookHanging",      "EnemyDamageTaken", "RocketLaunch", "DroneIdle",
-                             "DroneExplosion", "ButtonClick", "WoodBreak", "MeleeStrike", "ArmorBreak"};
+                             "DroneExplosion", "ButtonClick", "WoodBreak", "MeleeStrike", "ArmorBreak",
+                             "HelicopterRotor", "Laser"};
 static_assert(std::size(Names) == std::size(AllAudioTypes));
 }  // namespace
 

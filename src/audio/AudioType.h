@@ -27,6 +27,10 @@ enum class AudioType : int32_t {
     MeleeStrike = 65,
     /// A shielded enemy's armour is knocked off.
     ArmorBreak = 70,
+    /// Looped while a helicopter flies.
+    HelicopterRotor = 75,
+    /// A drone fires its laser.
+    Laser = 80,
 };
 
 /// Every value in declaration order.
@@ -35,6 +39,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::GunShot,     AudioType::ThrowHook,        AudioType::HookHanging,  AudioType::EnemyDamageTaken,
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
     AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,
+    AudioType::HelicopterRotor, AudioType::Laser,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

@@ -4,7 +4,6 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioType.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,18 +27,15 @@ void Drone::Initialize() {
 
 void Drone::WaveStart() {
     ArmedEnemy::WaveStart();
-    if (Game::Audio::AudioManager* audio = _audioManager.Get())
-        _droneIdleSound = audio->PlayAudio(Game::Audio::AudioType::DroneIdle, true);
+    _droneIdleSound.Start(_audioManager.Get(), Game::Audio::AudioType::DroneIdle);
 }
 
-bool Drone::IsHumming() const {
-    const Engine::AudioSource* source = _droneIdleSound.Get();
-    return source && source->IsPlaying();
-}
+bool Drone::IsHumming() const { return _droneIdleSound.IsPlaying(); }
 
 void Drone::Fire() {
     if (IsDead) return;
     if (_muzzleEffect) _muzzleEffect->Play();
+    if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::Laser, false);
     Game::Controllers::PlayerController* player = _playerController.Get();
     if (!_laserWeaponEffect || !player) return;
     _laserWeaponEffect->SetActive(true);
@@ -67,7 +63,7 @@ void Drone::Throw(Engine::Vector3 force) {
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get())
             hookController->Pull(Hook, ThrowPullDelay);
-    if (Engine::AudioSource* hum = _droneIdleSound.Get()) hum->Stop();
+    _droneIdleSound.Stop();
     if (_rigidbody) _rigidbody->SetUseGravity(true);
     ArmedEnemy::Throw(force);
 }
@@ -83,7 +79,7 @@ void Drone::Dead() {
     if (Game::Audio::AudioManager* audio = _audioManager.Get())
         audio->PlayAudio(Game::Audio::AudioType::DroneExplosion, false);
     // A drone that falls silent when it bursts, however it died.
-    if (Engine::AudioSource* hum = _droneIdleSound.Get()) hum->Stop();
+    _droneIdleSound.Stop();
     EnemyBase::Dead();
     const Engine::Vector3 centre = GetNode().Position();
     if (_explosionParticle) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "obstacles/ArmedEnemy.h"
+#include "obstacles/LoopedSound.h"
 
 namespace Engine {
 class Animator;
@@ -50,7 +51,7 @@ private:
     Engine::ParticleSystem* _explosionParticle = nullptr;
     Engine::ParticleSystem* _muzzleEffect = nullptr;
     Engine::Node* _laserWeaponEffect = nullptr;
-    Engine::Weak<Engine::AudioSource> _droneIdleSound;
+    Game::Obstacles::LoopedSound _droneIdleSound;
     Engine::Weak<Game::Controllers::PlayerController> _playerController;
 };
 

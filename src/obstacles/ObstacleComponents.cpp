@@ -41,6 +41,7 @@
 #include "obstacles/Elevator.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/Truck.h"
+#include "obstacles/BoneMount.h"
 
 namespace Game::Obstacles {
 
@@ -82,6 +83,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Elevator>("Elevator");
     registry.Register<SkyWeight>("SkyWeight");
     registry.Register<Truck>("Truck");
+    registry.Register<BoneMount>("BoneMount");
 }
 
 }  // namespace Game::Obstacles
