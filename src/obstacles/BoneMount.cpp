@@ -6,7 +6,7 @@
 
 namespace Game::Obstacles {
 
-void BoneMount::Awake() {
+void BoneMount::Start() {
     Engine::Node& node = GetNode();
     if (!_bone || _bone == &node || _bone->IsDescendantOf(&node) || node.Parent() == _bone) return;
     // The authored transform is the pose on the bone, so it is kept as local, not as world.

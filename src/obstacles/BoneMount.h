@@ -10,9 +10,11 @@ class Node;
 namespace Game::Obstacles {
 
 /// Gear drawn on a character (a helmet, a shoulder plate, a launcher tube) sits under the character's
-/// root in data; when the node wakes it moves under `_bone`, its authored transform now read as the pose
-/// relative to that bone. Animated, the bone carries it along; limp, it falls with the bone. It is a
-/// one-off move at wake, so it costs nothing per frame. Without a bone it stays where it is.
+/// root in data; at Start, before the first frame it is drawn in, it moves under `_bone`, its authored
+/// transform now read as the pose relative to that bone. Animated, the bone carries it along; limp, it
+/// falls with the bone. It is a one-off move, so it costs nothing per frame. Without a bone it stays
+/// where it is. (Not at Awake: waking walks the character's children, and moving one of them then
+/// would make the walk skip its sibling.)
 class BoneMount : public Engine::Component {
 public:
     Engine::Node* Bone() const { return _bone; }
@@ -21,7 +23,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
 protected:
-    void Awake() override;
+    void Start() override;
 
 private:
     Engine::Node* _bone = nullptr;

@@ -39,12 +39,17 @@ void Drone::Fire() {
     Game::Controllers::PlayerController* player = _playerController.Get();
     if (!_laserWeaponEffect || !player) return;
     _laserWeaponEffect->SetActive(true);
+    // The bolt points along its flight, so it reads as a beam coming at the player.
+    _laserWeaponEffect->LookAt(player->GetNode().Position());
     if (auto* beam = _laserWeaponEffect->GetComponent<Engine::ParticleSystem>()) beam->Play();
     Engine::Weak<Game::Controllers::PlayerController> victim(player);
     const float damage = Damage;
     Engine::DOMove(*_laserWeaponEffect, player->GetNode().Position(), LaserTime)
         .SetEase(Engine::Ease::Linear)
-        .OnComplete([victim, damage] {
+        .OnComplete([victim, damage, beam = Engine::Weak<Engine::Node>(_laserWeaponEffect)] {
+            // The bolt goes out where it lands (it would sit in the player's face); the next shot
+            // lights it again from there.
+            if (Engine::Node* bolt = beam.Get()) bolt->SetActive(false);
             if (Game::Controllers::PlayerController* hit = victim.Get()) hit->Kill(damage);
         });
 }

@@ -20,8 +20,9 @@ class PlayerController;
 namespace Game::Enemy {
 
 /// Hums from its wave's start. A shot lights the muzzle and sends the laser's node to the player over
-/// LaserTime, where it hurts; the node stays there. Hooked it spins in place; thrown the hum stops. A
-/// hard impact (at least 150) kills it; its death is a BlastRadius blast pushing with BlastStrength.
+/// LaserTime, where it hurts and goes out; the node stays there for the next shot. Hooked it spins in
+/// place; thrown the hum stops. A hard impact (at least 150) kills it; its death is a BlastRadius blast
+/// pushing with BlastStrength.
 class Drone : public ArmedEnemy {
 public:
     static constexpr float LaserTime = 0.6f;

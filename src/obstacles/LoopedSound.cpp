@@ -10,13 +10,12 @@ void LoopedSound::Start(Game::Audio::AudioManager* audio, Game::Audio::AudioType
     Stop();
     Engine::AudioSource* source = audio ? audio->PlayAudio(type, true) : nullptr;
     _source = Engine::Weak<Engine::AudioSource>(source);
-    _clip = source ? source->Clip() : nullptr;
+    _play = source ? source->PlayCount() : 0;
 }
 
 void LoopedSound::Stop() {
     if (Engine::AudioSource* source = Own()) source->Stop();
     _source = {};
-    _clip.reset();
 }
 
 bool LoopedSound::IsPlaying() const {
@@ -26,7 +25,7 @@ bool LoopedSound::IsPlaying() const {
 
 Engine::AudioSource* LoopedSound::Own() const {
     Engine::AudioSource* source = _source.Get();
-    return source && _clip && source->Clip() == _clip && source->Loop() ? source : nullptr;
+    return source && source->PlayCount() == _play ? source : nullptr;
 }
 
 }  // namespace Game::Obstacles

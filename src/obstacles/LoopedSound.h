@@ -1,13 +1,12 @@
 // LoopedSound.h -- a looped sound effect an obstacle starts and later stops, never someone else's.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
 #include "audio/AudioType.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
-class AudioClip;
 class AudioSource;
 }  // namespace Engine
 namespace Game::Audio {
@@ -17,8 +16,9 @@ class AudioManager;
 namespace Game::Obstacles {
 
 /// The audio manager's sources are shared and reused: once a loop has stopped (sound switched off),
-/// its source may be playing another effect. The handle keeps the clip it started with and stops the
-/// source only while that source still plays that clip, so a late Stop never cuts an explosion short.
+/// its source may be playing another effect, or another helicopter's rotor. The handle keeps the
+/// source's play count from its own start and stops the source only while that play is still the
+/// source's, so a late Stop never cuts someone else's sound.
 class LoopedSound {
 public:
     /// Starts `type` looped (nothing with sound off or no audio manager); a loop already held is stopped.
@@ -31,7 +31,7 @@ private:
     Engine::AudioSource* Own() const;
 
     Engine::Weak<Engine::AudioSource> _source;
-    std::shared_ptr<const Engine::AudioClip> _clip;
+    uint32_t _play = 0;
 };
 
 }  // namespace Game::Obstacles
