@@ -338,9 +338,10 @@ void BossWindowRows(std::vector<Row>& rows) {
     for (int i = 0; i < ProcessRepetitions && !data.empty(); ++i) {
         const fs::path save = root / "save";
         fs::remove_all(save);
-        const ProcessRun run = RunGame({"--script", script.string(), "--data-dir", save.string(), "--assets", data.string(),
-                                        "--seed", "1", "--ab", "ui_v0=1", "--level", "21", "--size", "540x960"},
-                                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 2);
+        const ProcessRun run =
+            RunGame({"--script", script.string(), "--data-dir", save.string(), "--assets", data.string(), "--seed", "1",
+                     "--ab", "ui_v0=1", "--level", "21", "--size", "540x960"},
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 2);
         std::smatch match;
         if (run.ExitCode != 0 || !std::regex_search(run.Output, match, timing)) continue;
         medians.push_back(std::stod(match[1]));
@@ -349,8 +350,10 @@ void BossWindowRows(std::vector<Row>& rows) {
     std::error_code ignored;
     fs::remove_all(root, ignored);
     Measured median = FromSamples(medians), p90 = FromSamples(p90s);
-    if (medians.empty()) median.Missing = p90.Missing = data.empty() ? "the level could not be staged" : "the window did not run";
-    rows.push_back({"window frame median, level 21 boss wave, 540x960, two cores", Direction::AtMost, 8, " ms", median, 2});
+    if (medians.empty())
+        median.Missing = p90.Missing = data.empty() ? "the level could not be staged" : "the window did not run";
+    rows.push_back(
+        {"window frame median, level 21 boss wave, 540x960, two cores", Direction::AtMost, 8, " ms", median, 2});
     rows.push_back({"window frame p90, level 21 boss wave, 540x960, two cores", Direction::AtMost, 10, " ms", p90, 2});
 }
 

@@ -80,8 +80,8 @@ private:
     bool _started = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
-    bool _noUpdate = false;      // its Update is the plain one
-    bool _noLateUpdate = false;  // its LateUpdate is the plain one
+    bool _noUpdate = false;           // its Update is the plain one
+    bool _noLateUpdate = false;       // its LateUpdate is the plain one
     size_t _liveIndex = SIZE_MAX;     // slot in the world's list of awoken components
     size_t _updateIndex = SIZE_MAX;   // slot in the world's list of components it calls Update on
     size_t _lateIndex = SIZE_MAX;     // and LateUpdate on
