@@ -54,10 +54,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    /// The plain versions do nothing, and say so: the world stops calling them on this component (a mesh,
-    /// a collider or a marker has no per-frame work), so a frame walks only what updates.
-    virtual void Update() { _noUpdate = true; }
-    virtual void LateUpdate() { _noLateUpdate = true; }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -80,11 +78,7 @@ private:
     bool _started = false;
     bool _destroyQueued = false;
     bool _destroyed = false;
-    bool _noUpdate = false;           // its Update is the plain one
-    bool _noLateUpdate = false;       // its LateUpdate is the plain one
     size_t _liveIndex = SIZE_MAX;     // slot in the world's list of awoken components
-    size_t _updateIndex = SIZE_MAX;   // slot in the world's list of components it calls Update on
-    size_t _lateIndex = SIZE_MAX;     // and LateUpdate on
     size_t _pendingIndex = SIZE_MAX;  // slot in the world's list of components waiting for Start
 };
 

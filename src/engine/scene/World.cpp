@@ -178,14 +178,6 @@ void World::DestroyQueued() {
 void World::RegisterLive(Component* component) {
     component->_liveIndex = _live.size();
     _live.push_back(component);
-    if (!component->_noUpdate) {
-        component->_updateIndex = _updating.size();
-        _updating.push_back(component);
-    }
-    if (!component->_noLateUpdate) {
-        component->_lateIndex = _lateUpdating.size();
-        _lateUpdating.push_back(component);
-    }
     component->_pendingIndex = _pendingStart.size();
     _pendingStart.push_back(component);
 }
@@ -196,16 +188,6 @@ void World::UnregisterLive(Component* component) {
         _liveHasHoles = true;
     }
     component->_liveIndex = SIZE_MAX;
-    if (component->_updateIndex < _updating.size() && _updating[component->_updateIndex] == component) {
-        _updating[component->_updateIndex] = nullptr;
-        _updatingHasHoles = true;
-    }
-    component->_updateIndex = SIZE_MAX;
-    if (component->_lateIndex < _lateUpdating.size() && _lateUpdating[component->_lateIndex] == component) {
-        _lateUpdating[component->_lateIndex] = nullptr;
-        _updatingHasHoles = true;
-    }
-    component->_lateIndex = SIZE_MAX;
     // By its slot, not by a scan: unloading a scene that never ran removes every component it has.
     const size_t pending = component->_pendingIndex;
     if (pending < _pendingStart.size() && _pendingStart[pending] == component) _pendingStart[pending] = nullptr;
@@ -252,32 +234,19 @@ void World::Frame(float unscaledSeconds) {
     }
 
     RunStarts();
-    // Components awoken during this loop join from the next frame (they have not started yet). One whose
-    // Update turns out to be the plain one leaves the list for good.
-    const size_t updateCount = _updating.size();
+    // Components awoken during this loop join from the next frame (they have not started yet).
+    const size_t updateCount = _live.size();
     for (size_t i = 0; i < updateCount; ++i) {
-        Component* component = _updating[i];
-        if (!component || !component->_enableCalled || !component->_started) continue;
-        component->Update();
-        if (component->_noUpdate && _updating[i] == component) {
-            _updating[i] = nullptr;
-            component->_updateIndex = SIZE_MAX;
-            _updatingHasHoles = true;
-        }
+        Component* component = _live[i];
+        if (component && component->_enableCalled && component->_started) component->Update();
     }
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterUpdate();
     for (auto& hook : _hooks[static_cast<int>(FramePhase::AfterUpdate)]) hook();
     _scheduler.Step(_time);
-    const size_t lateCount = _lateUpdating.size();
+    const size_t lateCount = _live.size();
     for (size_t i = 0; i < lateCount; ++i) {
-        Component* component = _lateUpdating[i];
-        if (!component || !component->_enableCalled || !component->_started) continue;
-        component->LateUpdate();
-        if (component->_noLateUpdate && _lateUpdating[i] == component) {
-            _lateUpdating[i] = nullptr;
-            component->_lateIndex = SIZE_MAX;
-            _updatingHasHoles = true;
-        }
+        Component* component = _live[i];
+        if (component && component->_enableCalled && component->_started) component->LateUpdate();
     }
     ProcessEndOfFrame();
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();
@@ -301,24 +270,6 @@ void World::ProcessEndOfFrame() {
             }
         _live.resize(kept);
         _liveHasHoles = false;
-    }
-    if (_updatingHasHoles) {
-        // Stable, so components keep updating in the order they woke.
-        size_t kept = 0;
-        for (Component* component : _updating)
-            if (component) {
-                component->_updateIndex = kept;
-                _updating[kept++] = component;
-            }
-        _updating.resize(kept);
-        kept = 0;
-        for (Component* component : _lateUpdating)
-            if (component) {
-                component->_lateIndex = kept;
-                _lateUpdating[kept++] = component;
-            }
-        _lateUpdating.resize(kept);
-        _updatingHasHoles = false;
     }
 }
 

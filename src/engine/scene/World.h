@@ -126,8 +126,6 @@ private:
     double _fixedAccumulator = 0;
 
     std::vector<Component*> _live;           // awoken components; slots of destroyed ones are null
-    std::vector<Component*> _updating;       // awoken components whose Update does something; holes as in _live
-    std::vector<Component*> _lateUpdating;   // the same for LateUpdate
     std::vector<Component*> _pendingStart;   // awoken, not started yet
     std::vector<Weak<Node>> _destroyNodes;
     std::vector<Weak<Component>> _destroyComponents;
@@ -135,7 +133,6 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
     bool _liveHasHoles = false;
-    bool _updatingHasHoles = false;
 };
 
 }  // namespace Engine

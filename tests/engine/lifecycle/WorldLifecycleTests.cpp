@@ -84,35 +84,6 @@ TEST_F(WorldLifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
     EXPECT_EQ(world.ActiveScene().RootCount(), 1u);
 }
 
-/// A component with no per-frame work of its own, as a mesh or a collider is.
-class Plain : public Engine::Component {};
-
-TEST_F(WorldLifecycle, UpdatesKeepTheWakeOrderWhilePlainComponentsDropOutAndOthersAreDestroyed) {
-    // Only what Update and LateUpdate did, in order; the journal starts afresh.
-    auto frame = [&] {
-        journal.clear();
-        world.Frame(Frame);
-        Journal picked;
-        for (const std::string& entry : journal)
-            if (entry.find("Update") != std::string::npos) picked.push_back(entry);
-        return picked;
-    };
-    Scene& scene = world.ActiveScene();
-    scene.CreateNode("A")->AddComponent<Recorder>(&journal, "a");
-    scene.CreateNode("P")->AddComponent<Plain>();
-    Node* b = scene.CreateNode("B");
-    b->AddComponent<Plain>();
-    b->AddComponent<Recorder>(&journal, "b");
-    scene.CreateNode("C")->AddComponent<Recorder>(&journal, "c");
-    const Journal all{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"};
-    EXPECT_EQ(frame(), all);
-    EXPECT_EQ(frame(), all) << "the plain ones have left the walk; the others keep their order";
-    world.Destroy(b);
-    scene.CreateNode("D")->AddComponent<Recorder>(&journal, "d");
-    frame();
-    EXPECT_EQ(frame(), (Journal{"a.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
-}
-
 TEST_F(WorldLifecycle, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
     auto* spawner = world.ActiveScene().CreateNode("Spawner")->AddComponent<Recorder>(nullptr, "s");
     Recorder* spawned = nullptr;
