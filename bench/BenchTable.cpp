@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
@@ -291,6 +292,71 @@ void WindowRows(std::vector<Row>& rows) {
     rows.push_back({"peak RSS, window, level 12", Direction::AtMost, 120, " MiB", peak, 1});
 }
 
+/// A copy of the game's data under `root` in which level 21 begins at its boss wave: the earlier wave is
+/// left out and the boss wave moved back by the run the player makes to it, so the player stands where
+/// he would on arriving and the window is timed on the boss wave alone. Empty when the copy fails.
+fs::path BossWaveOnlyData(const fs::path& root) {
+    using nlohmann::json;
+    std::error_code failed;
+    fs::remove_all(root, failed);
+    fs::create_directories(root, failed);
+    fs::copy(GRAPNEL_SOURCE_DATA_DIR, root / "data", fs::copy_options::recursive, failed);
+    if (failed) return {};
+    const fs::path file = root / "data" / "levels" / "Level_20.json";
+    json level = json::parse(std::ifstream(file), nullptr, false);
+    if (level.is_discarded() || !level.contains("children") || level["children"].size() < 2) return {};
+    json& first = level["children"][0];
+    json& boss = level["children"][1];
+    float run = 0;
+    for (const json& child : first["children"])
+        if (child.value("name", "") == "RunPath" && child.contains("children") && !child["children"].empty())
+            run = child["children"].back()["transform"]["p"][2].get<float>();
+    for (json& child : boss["children"]) {
+        json& position = child["transform"]["p"];
+        if (!position.is_array()) position = json::array({0, 0, 0});
+        position[2] = position[2].get<float>() - run;
+    }
+    for (json& component : boss["components"])
+        if (component.value("type", "") == "LevelWave") component["WaveId"] = 0;
+    level["children"] = json::array({boss});
+    std::ofstream(file) << level.dump(1);
+    return root / "data";
+}
+
+/// The window on the boss wave of level 21 (boss, escorts, helicopters as they come, missiles), as the
+/// level-12 rows measure it: 540x960 on SDL's offscreen driver, two cores.
+void BossWindowRows(std::vector<Row>& rows) {
+    const fs::path root = fs::temp_directory_path() / ("grapnel-bench-boss-" + std::to_string(::getpid()));
+    const fs::path data = BossWaveOnlyData(root);
+    const fs::path script = root / "window.txt";
+    std::ofstream(script) << "{\"cmd\":\"wait\",\"seconds\":1.5}\n"
+                             "{\"cmd\":\"click\",\"view\":\"Main\",\"element\":\"_tapToStartButton\"}\n"
+                             "{\"cmd\":\"step\",\"frames\":900}\n"
+                             "{\"cmd\":\"quit\"}\n";
+    const std::regex timing(R"(median frame ([\d.]+) ms, p90 ([\d.]+) ms)");
+    std::vector<double> medians, p90s;
+    for (int i = 0; i < ProcessRepetitions && !data.empty(); ++i) {
+        const fs::path save = root / "save";
+        fs::remove_all(save);
+        const ProcessRun run =
+            RunGame({"--script", script.string(), "--data-dir", save.string(), "--assets", data.string(), "--seed", "1",
+                     "--ab", "ui_v0=1", "--level", "21", "--size", "540x960"},
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, 2);
+        std::smatch match;
+        if (run.ExitCode != 0 || !std::regex_search(run.Output, match, timing)) continue;
+        medians.push_back(std::stod(match[1]));
+        p90s.push_back(std::stod(match[2]));
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    Measured median = FromSamples(medians), p90 = FromSamples(p90s);
+    if (medians.empty())
+        median.Missing = p90.Missing = data.empty() ? "the level could not be staged" : "the window did not run";
+    rows.push_back(
+        {"window frame median, level 21 boss wave, 540x960, two cores", Direction::AtMost, 8, " ms", median, 2});
+    rows.push_back({"window frame p90, level 21 boss wave, 540x960, two cores", Direction::AtMost, 10, " ms", p90, 2});
+}
+
 }  // namespace
 
 void PrintTable(const std::map<std::string, Result>& results, bool external) {
@@ -301,6 +367,10 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
                         1.5, "x", FromCounter(results, std::string(frame) + "riflemen" + riflemen, "ratio"), 2});
     rows.push_back({"shipped level 12 staged the same way vs bare Bullet", Direction::AtMost, 1.5, "x",
                     FromCounter(results, std::string(frame) + "shippedLevel12", "ratio"), 2});
+    rows.push_back({"boss-wave frame vs bare Bullet", Direction::AtMost, 1.5, "x",
+                    FromCounter(results, "BossWaveFrameVersusBarePhysics", "ratio"), 2});
+    rows.push_back({"heap allocations per frame, boss wave", Direction::AtMost, 0, "",
+                    FromCounter(results, "BossWaveFrameVersusBarePhysics", "allocs_per_frame"), 4});
     rows.push_back({"heap allocations per frame, busy wave", Direction::AtMost, 0, "",
                     FromCounter(results, std::string(frame) + "riflemen10", "allocs_per_frame"), 4});
     rows.push_back({"heap allocations per frame, level 12 with its events", Direction::AtMost, 0, "",
@@ -342,6 +412,7 @@ void PrintTable(const std::map<std::string, Result>& results, bool external) {
     if (external) {
         BotRows(rows);
         WindowRows(rows);
+        BossWindowRows(rows);
     }
     Print(rows);
 }

@@ -31,7 +31,7 @@ constexpr double BarrelSpacing = 3.0;  // within each other's range of 4: one ch
 constexpr int DebrisPerBarrel = 8;     // 40 in all
 constexpr int Riflemen = 6;
 // A level id with no level file of its own; the bench plays it in the second street scene.
-constexpr int BenchLevelId = 41;
+constexpr int BenchLevelId = 43;
 constexpr int FramesPerRound = 60;
 // The blast's first frames start particles and sounds; steady state is after them.
 constexpr int WarmFrames = 20;

@@ -9,7 +9,7 @@ namespace {
 const char* const Names[] = {"None",      "Bullet",           "PullHook",     "Explosion", "GunShot",
                              "ThrowHook", "HookHanging",      "EnemyDamageTaken", "RocketLaunch", "DroneIdle",
                              "DroneExplosion", "ButtonClick", "WoodBreak", "MeleeStrike", "ArmorBreak", "MotocrossEngine",
-                             "BrickFall"};
+                             "BrickFall", "HelicopterRotor", "Laser"};
 static_assert(std::size(Names) == std::size(AllAudioTypes));
 }  // namespace
 

@@ -31,6 +31,10 @@ enum class AudioType : int32_t {
     MotocrossEngine = 75,
     /// Bricks dropped by a tipping platform land.
     BrickFall = 80,
+    /// Looped while a helicopter flies.
+    HelicopterRotor = 85,
+    /// A drone fires its laser.
+    Laser = 90,
 };
 
 /// Every value in declaration order.
@@ -40,6 +44,7 @@ inline constexpr AudioType AllAudioTypes[] = {
     AudioType::RocketLaunch, AudioType::DroneIdle,       AudioType::DroneExplosion, AudioType::ButtonClick,
     AudioType::WoodBreak,   AudioType::MeleeStrike,      AudioType::ArmorBreak,   AudioType::MotocrossEngine,
     AudioType::BrickFall,
+    AudioType::HelicopterRotor, AudioType::Laser,
 };
 
 /// "GunShot" for AudioType::GunShot; "" for a value outside the enumeration.

@@ -108,10 +108,17 @@ void Boss::Dead() {
 void Boss::LateUpdate() {
     if (!_healthCanvas || !_healthCanvas->ActiveInHierarchy()) return;
     if (const Engine::Camera* camera = Engine::Camera::Main()) {
-        // Faces the camera the way a sign does: its front points away from the viewer.
+        // Faces the camera the way a sign does: its front points away from the viewer. Turned again only
+        // when the camera or the bar has moved or turned (with him) since.
         const Engine::Vector3 from = camera->GetNode().Position();
         const Engine::Vector3 at = _healthCanvas->Position();
+        if (from == _billboardFrom && at == _billboardAt &&
+            Engine::Quaternion::Approximately(_healthCanvas->Rotation(), _billboardTurn))
+            return;
         _healthCanvas->LookAt(at + (at - from));
+        _billboardFrom = from;
+        _billboardAt = at;
+        _billboardTurn = _healthCanvas->Rotation();
     }
 }
 

@@ -1,6 +1,8 @@
 // Boss.h -- the armoured launcher man of a boss wave: walks in, fires homing missiles, dies of blasts.
 #pragma once
 
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 #include "obstacles/ArmedEnemy.h"
 
@@ -82,6 +84,10 @@ private:
     Engine::Node* _healthBar = nullptr;
     Engine::Tween _healthBarAnimation;
     float _healthFill = 1.0f;
+    /// Where the camera and the bar were when the bar was last turned, and how it faced then.
+    Engine::Vector3 _billboardFrom;
+    Engine::Vector3 _billboardAt;
+    Engine::Quaternion _billboardTurn;
 };
 
 }  // namespace Game::Enemy

@@ -4,7 +4,6 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioType.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -28,27 +27,29 @@ void Drone::Initialize() {
 
 void Drone::WaveStart() {
     ArmedEnemy::WaveStart();
-    if (Game::Audio::AudioManager* audio = _audioManager.Get())
-        _droneIdleSound = audio->PlayAudio(Game::Audio::AudioType::DroneIdle, true);
+    _droneIdleSound.Start(_audioManager.Get(), Game::Audio::AudioType::DroneIdle);
 }
 
-bool Drone::IsHumming() const {
-    const Engine::AudioSource* source = _droneIdleSound.Get();
-    return source && source->IsPlaying();
-}
+bool Drone::IsHumming() const { return _droneIdleSound.IsPlaying(); }
 
 void Drone::Fire() {
     if (IsDead) return;
     if (_muzzleEffect) _muzzleEffect->Play();
+    if (Game::Audio::AudioManager* audio = _audioManager.Get()) audio->PlayAudio(Game::Audio::AudioType::Laser, false);
     Game::Controllers::PlayerController* player = _playerController.Get();
     if (!_laserWeaponEffect || !player) return;
     _laserWeaponEffect->SetActive(true);
+    // The bolt points along its flight, so it reads as a beam coming at the player.
+    _laserWeaponEffect->LookAt(player->GetNode().Position());
     if (auto* beam = _laserWeaponEffect->GetComponent<Engine::ParticleSystem>()) beam->Play();
     Engine::Weak<Game::Controllers::PlayerController> victim(player);
     const float damage = Damage;
     Engine::DOMove(*_laserWeaponEffect, player->GetNode().Position(), LaserTime)
         .SetEase(Engine::Ease::Linear)
-        .OnComplete([victim, damage] {
+        .OnComplete([victim, damage, beam = Engine::Weak<Engine::Node>(_laserWeaponEffect)] {
+            // The bolt goes out where it lands (it would sit in the player's face); the next shot
+            // lights it again from there.
+            if (Engine::Node* bolt = beam.Get()) bolt->SetActive(false);
             if (Game::Controllers::PlayerController* hit = victim.Get()) hit->Kill(damage);
         });
 }
@@ -67,7 +68,7 @@ void Drone::Throw(Engine::Vector3 force) {
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get())
             hookController->Pull(Hook, ThrowPullDelay);
-    if (Engine::AudioSource* hum = _droneIdleSound.Get()) hum->Stop();
+    _droneIdleSound.Stop();
     if (_rigidbody) _rigidbody->SetUseGravity(true);
     ArmedEnemy::Throw(force);
 }
@@ -83,7 +84,7 @@ void Drone::Dead() {
     if (Game::Audio::AudioManager* audio = _audioManager.Get())
         audio->PlayAudio(Game::Audio::AudioType::DroneExplosion, false);
     // A drone that falls silent when it bursts, however it died.
-    if (Engine::AudioSource* hum = _droneIdleSound.Get()) hum->Stop();
+    _droneIdleSound.Stop();
     EnemyBase::Dead();
     const Engine::Vector3 centre = GetNode().Position();
     if (_explosionParticle) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "obstacles/ArmedEnemy.h"
+#include "obstacles/LoopedSound.h"
 
 namespace Engine {
 class Animator;
@@ -19,8 +20,9 @@ class PlayerController;
 namespace Game::Enemy {
 
 /// Hums from its wave's start. A shot lights the muzzle and sends the laser's node to the player over
-/// LaserTime, where it hurts; the node stays there. Hooked it spins in place; thrown the hum stops. A
-/// hard impact (at least 150) kills it; its death is a BlastRadius blast pushing with BlastStrength.
+/// LaserTime, where it hurts and goes out; the node stays there for the next shot. Hooked it spins in
+/// place; thrown the hum stops. A hard impact (at least 150) kills it; its death is a BlastRadius blast
+/// pushing with BlastStrength.
 class Drone : public ArmedEnemy {
 public:
     static constexpr float LaserTime = 0.6f;
@@ -50,7 +52,7 @@ private:
     Engine::ParticleSystem* _explosionParticle = nullptr;
     Engine::ParticleSystem* _muzzleEffect = nullptr;
     Engine::Node* _laserWeaponEffect = nullptr;
-    Engine::Weak<Engine::AudioSource> _droneIdleSound;
+    Game::Obstacles::LoopedSound _droneIdleSound;
     Engine::Weak<Game::Controllers::PlayerController> _playerController;
 };
 

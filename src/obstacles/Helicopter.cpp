@@ -43,6 +43,7 @@ void Helicopter::Initialize() {
 
 void Helicopter::WaveStart() {
     ArmedEnemy::WaveStart();
+    if (!IsDead) _rotorSound.Start(_audioManager.Get(), Game::Audio::AudioType::HelicopterRotor);
     if (!_startAnimation) return;
     _movementAnim.Kill();
     _movementAnim = Engine::DOMoveY(GetNode(), GetNode().Position().y + RiseHeight, RiseTime);
@@ -83,6 +84,7 @@ void Helicopter::OnCollisionEnter(const Engine::Collision& collision) {
 
 void Helicopter::Dead() {
     if (IsDead) return;
+    _rotorSound.Stop();
     if (Game::Audio::AudioManager* audio = _audioManager.Get())
         audio->PlayAudio(Game::Audio::AudioType::Explosion, false);
     for (Engine::MeshRenderer* renderer : _meshRenderers)
@@ -135,6 +137,7 @@ void Helicopter::Blast() {
 
 void Helicopter::Disable() {
     ArmedEnemy::Disable();
+    _rotorSound.Stop();
     for (Engine::Rigidbody* part : _helicopterParts)
         if (part) part->GetNode().SetActive(false);
 }

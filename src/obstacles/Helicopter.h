@@ -5,6 +5,7 @@
 
 #include "engine/tween/Tween.h"
 #include "obstacles/ArmedEnemy.h"
+#include "obstacles/LoopedSound.h"
 
 namespace Engine {
 class Collider;
@@ -25,7 +26,7 @@ namespace Game::Enemy {
 /// Where a helicopter is in its life, as the state reports it.
 enum class HelicopterPhase { Rising, Hovering, Hooked, Thrown, Wreck };
 
-/// Rises RiseHeight over RiseTime when its wave starts, then hovers and fires a copy of its mounted
+/// Rises RiseHeight over RiseTime when its wave starts, its rotor sound looping until the crash, then hovers and fires a copy of its mounted
 /// missile when the pacing lets it. Hooked it spins on the rope. Any collision that is not with a
 /// missile crashes it at once: the crash chars every mesh, scatters its parts, and blasts every living
 /// obstacle of the wave within `_explosionRange` (the boss loses a point) and wrecks the buildings of
@@ -59,6 +60,8 @@ public:
 
     HelicopterPhase Phase() const;
     float ExplosionRange() const { return _explosionRange; }
+    /// Its rotor sound is playing.
+    bool IsRotorSounding() const { return _rotorSound.IsPlaying(); }
     /// The missile most recently fired; null before the first shot.
     Game::Obstacles::HelicopterMissile* LastMissile() const { return _lastMissile.Get(); }
 
@@ -85,6 +88,7 @@ private:
     Engine::Tween _movementAnim;
     Engine::Weak<Game::Obstacles::HelicopterMissile> _lastMissile;
     bool _thrown = false;
+    Game::Obstacles::LoopedSound _rotorSound;
 };
 
 }  // namespace Game::Enemy

@@ -91,17 +91,21 @@ void HelicopterMissile::Update() {
     if (!_isActive) return;
     const float deltaTime = GetWorld().GetTime().DeltaTime();
     Engine::Node& node = GetNode();
-    node.SetPosition(node.Position() + node.Forward() * (_missileSpeed * deltaTime));
+    Engine::Quaternion rotation = node.Rotation();
+    const Engine::Vector3 position = node.Position() + rotation * Engine::Vector3{0, 0, _missileSpeed * deltaTime};
     Game::Controllers::PlayerController* player = _playerController.Get();
-    if (!player) return;
-    const Engine::Vector3 target = player->GetNode().Position();
-    if (_canRotate) {
-        const Engine::Vector3 toPlayer = target - node.Position();
-        if (toPlayer.SqrMagnitude() > 1e-8f)
-            node.SetRotation(Engine::Quaternion::Lerp(node.Rotation(), Engine::Quaternion::LookRotation(toPlayer),
-                                                      _missileRotateSpeed * deltaTime));
+    if (!player) {
+        node.SetPosition(position);
+        return;
     }
-    if ((target - node.Position()).Magnitude() <= HitRadius) {
+    const Engine::Vector3 target = player->GetNode().Position();
+    const Engine::Vector3 toPlayer = target - position;
+    if (_canRotate && toPlayer.SqrMagnitude() > 1e-8f)
+        rotation = Engine::Quaternion::Lerp(rotation, Engine::Quaternion::LookRotation(toPlayer),
+                                            _missileRotateSpeed * deltaTime);
+    // One write of the pose a frame: the trail, the flame and the body under it are refreshed once.
+    node.SetPositionAndRotation(position, rotation);
+    if (toPlayer.SqrMagnitude() <= HitRadius * HitRadius) {
         _isActive = false;
         Dead();
         node.SetActive(false);

@@ -45,6 +45,7 @@
 #include "obstacles/MotocrossCharacter.h"
 #include "obstacles/StoneRoll.h"
 #include "obstacles/PendulumSwing.h"
+#include "obstacles/BoneMount.h"
 
 namespace Game::Obstacles {
 
@@ -90,6 +91,7 @@ void RegisterObstacleComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Game::Enemy::MotocrossCharacter>("MotocrossCharacter");
     registry.Register<StoneRoll>("StoneRoll");
     registry.Register<PendulumSwing>("PendulumSwing");
+    registry.Register<BoneMount>("BoneMount");
 }
 
 }  // namespace Game::Obstacles

@@ -1,6 +1,7 @@
 // DroneTests.cpp -- the drone's small blast, its laser and its spin on the rope.
 #include <gtest/gtest.h>
 
+#include "audio/AudioManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "obstacles/Drone.h"
 #include "obstacles/PropFixture.h"
@@ -46,10 +47,12 @@ TEST_F(DroneTest, ItsBlastReachesFourUnitsAndPushesByFour) {
 TEST_F(DroneTest, TheLaserReachesThePlayerInItsTimeAndHurtsOnce) {
     Drone* drone = AddDrone({0, 3, 15});
     drone->Fire();
+    EXPECT_TRUE(audio->IsAudioPlaying(Game::Audio::AudioType::Laser)) << "the shot sounds";
     Seconds(Drone::LaserTime - 0.1f);
     EXPECT_FLOAT_EQ(player->Health, 100);
     Seconds(0.15f);
     EXPECT_FLOAT_EQ(player->Health, 90);
+    EXPECT_FALSE(drone->GetNode().Find("Laser")->ActiveSelf()) << "the bolt goes out where it lands";
     Seconds(1);
     EXPECT_FLOAT_EQ(player->Health, 90);
 }

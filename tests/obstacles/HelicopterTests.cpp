@@ -1,6 +1,8 @@
 // HelicopterTests.cpp -- the rise, what crashes a helicopter, and what its crash reaches.
 #include <gtest/gtest.h>
 
+#include "audio/AudioManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -94,6 +96,30 @@ TEST_F(HelicopterTest, TheCrashCostsTheBossAPointPushesByTheRawOffsetAndWrecksBu
     EXPECT_TRUE(far->Blasts.empty());
     EXPECT_TRUE(edge->IsDestroyed()) << "exactly at the range counts";
     EXPECT_FALSE(beyond->IsDestroyed());
+}
+
+TEST_F(HelicopterTest, ItsRotorLoopsWhileItFliesAndStopsWhenItCrashesOrSoundIsSwitchedOff) {
+    Helicopter* helicopter = AddHelicopter("Heli", {0, 10, 25});
+    EXPECT_TRUE(helicopter->IsRotorSounding());
+    Seconds(4);  // longer than the clip: it loops
+    EXPECT_TRUE(helicopter->IsRotorSounding());
+    Engine::Node* post = world.ActiveScene().CreateNode("Post");
+    Touch(*helicopter, Struck(Solidify(*post)->GetNode().GetComponent<Engine::BoxCollider>(), 0));
+    EXPECT_FALSE(helicopter->IsRotorSounding()) << "the crash silences it";
+    EXPECT_FALSE(audio->IsAudioPlaying(Game::Audio::AudioType::HelicopterRotor));
+    EXPECT_TRUE(audio->IsAudioPlaying(Game::Audio::AudioType::Explosion));
+
+    Helicopter* first = AddHelicopter("First", {-4, 10, 25});
+    audio->SetAudioState(false);
+    EXPECT_FALSE(first->IsRotorSounding()) << "sound switched off";
+    // Its source is free again: the next helicopter's rotor may take it, and the first one's crash must
+    // leave that rotor alone.
+    Helicopter* second = AddHelicopter("Second", {4, 10, 25});
+    ASSERT_TRUE(second->IsRotorSounding());
+    first->Dead();
+    EXPECT_TRUE(second->IsRotorSounding()) << "a stale handle stops nothing";
+    second->Disable();
+    EXPECT_FALSE(second->IsRotorSounding()) << "the wave is over";
 }
 
 }  // namespace

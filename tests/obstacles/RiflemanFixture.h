@@ -93,7 +93,7 @@ protected:
         Engine::PlayerPrefs::Bind(store.get());
         world.ProjectContainer().BindInstance<Engine::SceneLoader>(&loader);
         world.ProjectContainer().BindInstance<Engine::Resources>(&resources);
-        for (const char* clip : {"shot", "hit", "death"})
+        for (const char* clip : {"shot", "hit", "death", "rotor", "laser", "boom"})
             world.GetSystem<Engine::AudioSystem>().Clips().Add(std::make_shared<const Engine::AudioClip>(
                 clip, std::vector<float>(static_cast<size_t>(3 * Engine::AudioClip::SampleRate), 0.5f)));
         audio = Build(nlohmann::json{
@@ -107,7 +107,14 @@ protected:
                    {"components", nlohmann::json::array({{{"type", "AudioItem"}, {"AudioType", "Bullet"}, {"AudioClip", "hit"}}})}},
                   {{"name", "Death"},
                    {"components", nlohmann::json::array({{{"type", "AudioItem"}, {"AudioType", "EnemyDamageTaken"},
-                                                          {"AudioClip", "death"}}})}}})}})
+                                                          {"AudioClip", "death"}}})}},
+                  {{"name", "Rotor"},
+                   {"components", nlohmann::json::array({{{"type", "AudioItem"}, {"AudioType", "HelicopterRotor"},
+                                                          {"AudioClip", "rotor"}}})}},
+                  {{"name", "Laser"},
+                   {"components", nlohmann::json::array({{{"type", "AudioItem"}, {"AudioType", "Laser"}, {"AudioClip", "laser"}}})}},
+                  {{"name", "Explosion"},
+                   {"components", nlohmann::json::array({{{"type", "AudioItem"}, {"AudioType", "Explosion"}, {"AudioClip", "boom"}}})}}})}})
                     ->GetComponent<Game::Audio::AudioManager>();
         Engine::Node* playerNode = world.ActiveScene().CreateNode("Player");
         playerNode->SetPosition(PlayerPosition);

@@ -43,6 +43,7 @@ void AudioSource::Play() {
     if (_playing) _time = 0;
     _playing = true;
     _paused = false;
+    ++_playCount;
     GetWorld().GetSystem<AudioSystem>().Started(*this);
 }
 

@@ -57,6 +57,8 @@ public:
     void Pause();
     bool IsPlaying() const { return _playing; }
     bool IsPaused() const { return _paused; }
+    /// How many times Play has started it: a holder of a pooled source tells its own play from a later one.
+    uint32_t PlayCount() const { return _playCount; }
 
     /// Seconds into the clip (clip time: at pitch 2 it runs twice as fast as the frame clock).
     float Time() const { return static_cast<float>(_time); }
@@ -93,6 +95,7 @@ private:
 
     bool _playing = false;
     bool _paused = false;
+    uint32_t _playCount = 0;
     double _time = 0;
     int64_t _startFrame = -1;
     AudioSystem* _system = nullptr;  // set while the system advances this source
