@@ -62,7 +62,7 @@ void Motocross::StartWave() {
     Engine::Weak<Motocross> self(this);
     BNCoroutine::Instance().Timer(_movementDelay, [self] {
         Motocross* bike = self.Get();
-        if (!bike) return;
+        if (!bike || bike->IsDead || bike->_loose) return;
         if (bike->_animator) bike->_animator->SetTrigger(MoveTrigger);
         bike->_ride.Start(bike->GetNode(), WheelsStopAfter);
         BNCoroutine::Instance().Timer(WheelsStopAfter, [self] {
@@ -101,6 +101,7 @@ void Motocross::Dead() {
     }
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Default);
     StopEngine();
+    _wheelRotateAnim.Kill();
     ObstacleBase::Dead();
     if (_motocrossCharacter) _motocrossCharacter->Dead();
 }
@@ -111,6 +112,7 @@ void Motocross::KnockLoose(Engine::Vector3 torque) {
     if (_animator) _animator->SetEnabled(false);
     _ride.Stop();
     StopEngine();
+    _wheelRotateAnim.Kill();
     if (!_rigidbody) return;
     _rigidbody->SetIsKinematic(false);
     _rigidbody->SetConstraints(Engine::RigidbodyConstraints::None);
