@@ -54,22 +54,22 @@ public:
         CheckBikes();
         CheckTrucks(last);
         CheckKillZones();
-        std::vector<Game::Obstacles::Elevator*> elevators;
-        Game::LevelSystem::CollectActiveComponents(_wave, elevators);
-        for (const auto* elevator : elevators) CheckElevator(*elevator);
-        std::vector<Game::Obstacles::BrickElevator*> brickElevators;
-        Game::LevelSystem::CollectActiveComponents(_wave, brickElevators);
-        for (const auto* platform : brickElevators) CheckBrickElevator(*platform);
-        std::vector<Game::Obstacles::SkyWeight*> weights;
-        Game::LevelSystem::CollectActiveComponents(_wave, weights);
-        for (const auto* weight : weights) CheckWeight(*weight);
-        std::vector<Game::Obstacles::StoneBall*> balls;
-        Game::LevelSystem::CollectActiveComponents(_wave, balls);
-        for (const auto* ball : balls) CheckBall(*ball);
+        Each<Game::Obstacles::Elevator>(&Checks::CheckElevator);
+        Each<Game::Obstacles::BrickElevator>(&Checks::CheckBrickElevator);
+        Each<Game::Obstacles::SkyWeight>(&Checks::CheckWeight);
+        Each<Game::Obstacles::StoneBall>(&Checks::CheckBall);
         return std::move(_problems);
     }
 
 private:
+    /// `check` on every active T of the wave.
+    template <class T>
+    void Each(void (Checks::*check)(const T&)) {
+        std::vector<T*> found;
+        Game::LevelSystem::CollectActiveComponents(_wave, found);
+        for (const T* each : found) (this->*check)(*each);
+    }
+
     void Add(const Engine::Node& node, std::string field, std::string what) {
         _problems.push_back({&node, std::move(field), std::move(what)});
     }

@@ -262,16 +262,7 @@ private:
         }
         for (const Engine::Node* node : placed) {
             const std::string where = Where(*node);
-            const Vector3 at = node->Position();
-            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
-            const double ahead = at.z - stand.z;
-            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " +
-                        Text(stand) + ", outside " + Number(StreetRules::PropMinAhead) + ".." +
-                        Number(StreetRules::MaxAhead));
+            CheckStand(where, node->Position(), stand, StreetRules::PropMinAhead);
         }
     }
 
@@ -335,14 +326,7 @@ private:
                 continue;
             const std::string where = Where(obstacle->GetNode());
             const Vector3 at = obstacle->GetNode().Position();
-            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
-            const double ahead = at.z - stand.z;
-            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
-                        ", outside " + Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead));
+            CheckStand(where, at, stand, StreetRules::PropMinAhead);
             if (walks) {
                 const std::vector<Vector3> points = route ? route->GetPoints() : std::vector<Vector3>{};
                 if (points.size() < 2)
@@ -364,15 +348,18 @@ private:
         }
     }
 
-    void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {
+    /// On the road and `nearest`..MaxAhead ahead of the player's stand point (props and ground
+    /// characters may stand nearer than riflemen).
+    void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand,
+                    double nearest = StreetRules::MinAhead) {
         const std::string field = "transform";
         if (std::abs(at.x) > StreetRules::RoadHalfWidth)
             Add(where, field, "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
         const double ahead = at.z - stand.z;
-        if (ahead < StreetRules::MinAhead || ahead > StreetRules::MaxAhead)
+        if (ahead < nearest || ahead > StreetRules::MaxAhead)
             Add(where, field,
                 "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
-                    ", outside " + Number(StreetRules::MinAhead) + ".." + Number(StreetRules::MaxAhead));
+                    ", outside " + Number(nearest) + ".." + Number(StreetRules::MaxAhead));
     }
 
     /// Hooking a multi-hook rifleman grabs every rifleman within reach, so a group is all-or-nothing.
