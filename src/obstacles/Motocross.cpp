@@ -84,7 +84,8 @@ void Motocross::Throw(Engine::Vector3 force) {
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get())
             hookController->Pull(Hook, ThrowPullDelay);
-    if (_motocrossCharacter) {
+    // A rider already flung off flies on his own throw: his timer, or the bike's death, ends him.
+    if (_motocrossCharacter && !_motocrossCharacter->IsDead && _motocrossCharacter->Phase() != RiderPhase::Off) {
         _motocrossCharacter->Throw(force * RiderThrowFactor);
         _motocrossCharacter->Dead();
     }
@@ -107,6 +108,7 @@ void Motocross::Dead() {
 }
 
 void Motocross::KnockLoose(Engine::Vector3 torque) {
+    if (_loose) return;
     _loose = true;
     if (_collider) _collider->SetSize(_collider->Size() * 0.5f);
     if (_animator) _animator->SetEnabled(false);

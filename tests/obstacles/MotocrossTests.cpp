@@ -156,6 +156,27 @@ TEST_F(MotocrossTest, AThrownRiderKnocksTheBikeLooseAndBothDieWithHisThrowTimer)
     EXPECT_TRUE(bike->IsDead) << "and his death takes the bike";
 }
 
+// The rider already flying: a throw of the loose bike is the bike's alone. He is not thrown a second
+// time, and the bike's box is not halved again.
+TEST_F(MotocrossTest, ALooseBikeThrownAfterItsRiderLeavesHimToHisOwnFlight) {
+    Motocross* bike = AddBike("Bike", {0, 0, 14});
+    MotocrossCharacter* rider = bike->Rider();
+    const Vector3 size = SolidBox(bike)->Size();
+    const int before = level->ObstacleDeaths;
+    rider->Hooked(nullptr);
+    rider->Throw({0, 2, 9});
+    Frames(2);
+    const Vector3 flying = Body(rider)->Velocity();
+    bike->Hooked(nullptr);
+    bike->Throw({0, 4, 6});
+    EXPECT_EQ(SolidBox(bike)->Size(), size * 0.5f) << "halved once";
+    EXPECT_NEAR(Body(rider)->Velocity().z, flying.z, 1e-3f) << "not flung again at twice the bike's swipe";
+    Seconds(1.0f);
+    EXPECT_TRUE(rider->IsDead);
+    EXPECT_TRUE(bike->IsDead);
+    EXPECT_EQ(level->ObstacleDeaths - before, 2);
+}
+
 TEST_F(MotocrossTest, TheBikeWaitsAsideFacingItsRideAndRidesInWhenItsOwnWaveStarts) {
     struct Case {
         bool ComeLeft;
