@@ -44,19 +44,12 @@ void Automation::AddHazardState(Json& state) const {
                                    {"stairs_foot", Triple(truck->StairsFoot())}});
         std::vector<Game::Obstacles::AutoKillCollider*> zones;
         Game::LevelSystem::CollectActiveComponents(wave->GetNode(), zones);
-        std::vector<Engine::BoxCollider*> boxes;
-        for (const auto* zone : zones) {
-            boxes.clear();
-            zone->GetNode().GetComponents(boxes);
-            for (const auto* box : boxes) {
-                if (!box->IsTrigger()) continue;
+        for (const auto* zone : zones)
+            if (const Engine::BoxCollider* box = zone->Volume())
                 hazards.push_back(Json{{"name", zone->GetNode().Name()},
                                        {"kind", "kill_zone"},
                                        {"pos", Triple(zone->GetNode().TransformPoint(box->Center()))},
                                        {"size", Triple(box->Size())}});
-                break;
-            }
-        }
         std::vector<Game::Obstacles::StoneBall*> balls;
         wave->GetNode().GetComponentsInChildren<Game::Obstacles::StoneBall>(balls);
         const Engine::Camera* camera = Engine::Camera::Main();

@@ -3,10 +3,20 @@
 
 #include <algorithm>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Node.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/ObstacleLookup.h"
 
 namespace Game::Obstacles {
+
+const Engine::BoxCollider* AutoKillCollider::Volume() const {
+    std::vector<Engine::BoxCollider*> boxes;
+    GetNode().GetComponents(boxes);
+    for (const Engine::BoxCollider* box : boxes)
+        if (box->IsTrigger()) return box;
+    return nullptr;
+}
 
 void AutoKillCollider::OnTriggerEnter(Engine::Collider& other) {
     ObstacleBase* owner = ObstacleLookup::OwnerOf(other);

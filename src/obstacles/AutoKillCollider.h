@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class BoxCollider;
+}
+
 namespace Game::Obstacles {
 
 class ObstacleBase;
@@ -14,6 +18,10 @@ class ObstacleBase;
 /// die once, at the first of its colliders to enter (a body has its solid collider and its tap target);
 /// one already dead by other means is told too, and its own Dead decides what that does.
 class AutoKillCollider : public Engine::Component {
+public:
+    /// The trigger box on its node that things enter; null when it has none (then nothing ever does).
+    const Engine::BoxCollider* Volume() const;
+
 protected:
     void OnTriggerEnter(Engine::Collider& other) override;
 

@@ -100,7 +100,10 @@ void BrickElevator::Disable() {
     for (Brick* brick : _allBricks)
         if (brick) brick->GetNode().SetActive(false);
     if (_haul.IsActive() || !GetNode().ActiveSelf()) return;
+    // Like the elevator's bob: the swing ends as it goes, rather than turning on, hidden, for good.
     _descend.Kill();
+    _tip.Kill();
+    _swing.Kill();
     _haul = PlatformHaul::Up(GetNode());
 }
 

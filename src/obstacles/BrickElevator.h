@@ -38,6 +38,7 @@ public:
     void WaveStart() override;
     void Initialize() override;
     void Hooked(Game::Hook::Hook* hook) override;
+    /// The base's; its bricks put away; its tip and swing end and it is hauled up out of sight.
     void Disable() override;
 
     /// The side whose rope pieces a hook from `hand` releases: the right's when the left point is the

@@ -62,7 +62,7 @@ void Motocross::StartWave() {
     Engine::Weak<Motocross> self(this);
     BNCoroutine::Instance().Timer(_movementDelay, [self] {
         Motocross* bike = self.Get();
-        if (!bike) return;
+        if (!bike || bike->IsDead || bike->_loose) return;
         if (bike->_animator) bike->_animator->SetTrigger(MoveTrigger);
         bike->_ride.Start(bike->GetNode(), WheelsStopAfter);
         BNCoroutine::Instance().Timer(WheelsStopAfter, [self] {
@@ -84,7 +84,8 @@ void Motocross::Throw(Engine::Vector3 force) {
     if (IsHooked)
         if (Game::Hook::HookController* hookController = _hookController.Get())
             hookController->Pull(Hook, ThrowPullDelay);
-    if (_motocrossCharacter) {
+    // A rider already flung off flies on his own throw: his timer, or the bike's death, ends him.
+    if (_motocrossCharacter && !_motocrossCharacter->IsDead && _motocrossCharacter->Phase() != RiderPhase::Off) {
         _motocrossCharacter->Throw(force * RiderThrowFactor);
         _motocrossCharacter->Dead();
     }
@@ -101,16 +102,19 @@ void Motocross::Dead() {
     }
     ObstacleLayers::MoveTo(GetNode(), ObstacleLayers::Default);
     StopEngine();
+    _wheelRotateAnim.Kill();
     ObstacleBase::Dead();
     if (_motocrossCharacter) _motocrossCharacter->Dead();
 }
 
 void Motocross::KnockLoose(Engine::Vector3 torque) {
+    if (_loose) return;
     _loose = true;
     if (_collider) _collider->SetSize(_collider->Size() * 0.5f);
     if (_animator) _animator->SetEnabled(false);
     _ride.Stop();
     StopEngine();
+    _wheelRotateAnim.Kill();
     if (!_rigidbody) return;
     _rigidbody->SetIsKinematic(false);
     _rigidbody->SetConstraints(Engine::RigidbodyConstraints::None);

@@ -51,18 +51,18 @@ public:
     void Initialize() override;
     /// Stops the ride where it is; the base Hooked (highlight); layer "Hooked" on the bike and the rider.
     void Hooked(Game::Hook::Hook* hook) override;
-    /// Lets go of the hook, flings the rider with RiderThrowFactor x `force` and kills him, then the base
-    /// throw with `force`.
+    /// Lets go of the hook, flings the rider with RiderThrowFactor x `force` and kills him (unless he is
+    /// already off it, flying on his own throw), then the base throw with `force`.
     void Throw(Engine::Vector3 force) override;
-    /// Once: the ride ends, the body falls free, layer "Default", the engine stops, the base Dead and the
-    /// rider's death.
+    /// Once: the ride ends, the body falls free, layer "Default", the engine and the wheels stop, the base
+    /// Dead and the rider's death.
     void Dead() override;
     /// "_HighlightONOFF" on every renderer of the bike.
     void HighlightObject() override;
     void DisableHighlightObject() override;
 
-    /// The rider was thrown off: the bike's box shrinks to half, its ride ends, its body falls free and
-    /// `torque` (an ordinary torque) tips it over.
+    /// The rider was thrown off (once; later calls do nothing): the bike's box shrinks to half, its ride ends, its engine and wheels
+    /// stop, its body falls free and `torque` (an ordinary torque) tips it over.
     void KnockLoose(Engine::Vector3 torque);
 
     BikePhase Phase() const;

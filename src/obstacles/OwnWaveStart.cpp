@@ -1,11 +1,13 @@
 // OwnWaveStart.cpp -- the own-wave test at every stage start.
 #include "obstacles/OwnWaveStart.h"
 
+#include "engine/di/Container.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelWave.h"
+#include "startup/GameInstaller.h"
 
 namespace Game::Obstacles {
 
@@ -27,6 +29,15 @@ void OwnWaveStart::Watch(Engine::Component& owner, Game::Managers::LevelManager*
             if (manager && wave && manager->CurrentLevel && manager->CurrentLevel->CurrentWave == wave) onStart();
         },
         this);
+}
+
+void OwnWaveStart::WatchOnce(Engine::Component& owner, std::function<void()> onStart) {
+    if (_watchedOnce) return;
+    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
+    auto* levelManager = container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
+    if (!levelManager) return;
+    _watchedOnce = true;
+    Watch(owner, levelManager, std::move(onStart));
 }
 
 void OwnWaveStart::Stop() {

@@ -25,6 +25,9 @@ public:
     ~OwnWaveStart() override;
     /// Replaces an earlier subscription. Without a level manager or a wave nothing is ever called.
     void Watch(Engine::Component& owner, Game::Managers::LevelManager* levelManager, std::function<void()> onStart);
+    /// For scenery (no obstacle, so no level manager of its own): the first call that finds the game's
+    /// level manager watches with it; every later call does nothing, even after Stop.
+    void WatchOnce(Engine::Component& owner, std::function<void()> onStart);
     void Stop();
     Game::LevelSystem::LevelWave* Wave() const { return _wave.Get(); }
 
@@ -32,6 +35,7 @@ private:
     Engine::Weak<Game::Managers::LevelManager> _levelManager;
     Engine::Weak<Game::LevelSystem::LevelWave> _wave;
     Engine::Event::Id _subscription = 0;
+    bool _watchedOnce = false;
 };
 
 }  // namespace Game::Obstacles

@@ -3,14 +3,11 @@
 
 #include <algorithm>
 
-#include "engine/di/Container.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
-#include "levels/LevelManager.h"
-#include "startup/GameInstaller.h"
 
 namespace Game::Obstacles {
 
@@ -22,13 +19,8 @@ void StoneRoll::OnEnable() {
         if (_dust->Parent() == &GetNode()) _dust->SetParent(GetNode().Parent(), true);
         if (_dustParticles) _dustParticles->Stop(true, true);
     }
-    if (_watching) return;
-    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
-    auto* levelManager = container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
-    if (!levelManager) return;
-    _watching = true;
     Engine::Weak<StoneRoll> self(this);
-    _waveStart.Watch(*this, levelManager, [self] {
+    _waveStart.WatchOnce(*this, [self] {
         if (StoneRoll* roll = self.Get()) roll->Roll();
     });
 }

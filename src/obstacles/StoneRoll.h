@@ -56,7 +56,6 @@ private:
     Engine::Rigidbody* _body = nullptr;
     Engine::ParticleSystem* _dustParticles = nullptr;
     OwnWaveStart _waveStart;
-    bool _watching = false;
     bool _rolled = false;
     bool _onTrack = false;
     Engine::Vector3 _start;

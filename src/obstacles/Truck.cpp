@@ -1,24 +1,16 @@
 // Truck.cpp -- the truck opening up at its wave.
 #include "obstacles/Truck.h"
 
-#include "engine/di/Container.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/NodeTweens.h"
-#include "levels/LevelManager.h"
-#include "startup/GameInstaller.h"
 
 namespace Game::Obstacles {
 
 void Truck::OnEnable() {
-    if (_watching) return;
-    Engine::Di::Container* container = Game::Installers::GameInstaller::MainContainer;
-    auto* levelManager = container ? container->TryResolve<Game::Managers::LevelManager>() : nullptr;
-    if (!levelManager) return;
-    _watching = true;
     Engine::Weak<Truck> self(this);
-    _waveStart.Watch(*this, levelManager, [self] {
+    _waveStart.WatchOnce(*this, [self] {
         if (Truck* truck = self.Get()) truck->Open();
     });
 }

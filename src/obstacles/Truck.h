@@ -39,7 +39,6 @@ private:
     Engine::Node* _rightDoor = nullptr;
     Engine::Node* _stairs = nullptr;
     OwnWaveStart _waveStart;
-    bool _watching = false;
     bool _open = false;
 };
 

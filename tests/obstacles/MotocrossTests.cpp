@@ -156,6 +156,27 @@ TEST_F(MotocrossTest, AThrownRiderKnocksTheBikeLooseAndBothDieWithHisThrowTimer)
     EXPECT_TRUE(bike->IsDead) << "and his death takes the bike";
 }
 
+// The rider already flying: a throw of the loose bike is the bike's alone. He is not thrown a second
+// time, and the bike's box is not halved again.
+TEST_F(MotocrossTest, ALooseBikeThrownAfterItsRiderLeavesHimToHisOwnFlight) {
+    Motocross* bike = AddBike("Bike", {0, 0, 14});
+    MotocrossCharacter* rider = bike->Rider();
+    const Vector3 size = SolidBox(bike)->Size();
+    const int before = level->ObstacleDeaths;
+    rider->Hooked(nullptr);
+    rider->Throw({0, 2, 9});
+    Frames(2);
+    const Vector3 flying = Body(rider)->Velocity();
+    bike->Hooked(nullptr);
+    bike->Throw({0, 4, 6});
+    EXPECT_EQ(SolidBox(bike)->Size(), size * 0.5f) << "halved once";
+    EXPECT_NEAR(Body(rider)->Velocity().z, flying.z, 1e-3f) << "not flung again at twice the bike's swipe";
+    Seconds(1.0f);
+    EXPECT_TRUE(rider->IsDead);
+    EXPECT_TRUE(bike->IsDead);
+    EXPECT_EQ(level->ObstacleDeaths - before, 2);
+}
+
 TEST_F(MotocrossTest, TheBikeWaitsAsideFacingItsRideAndRidesInWhenItsOwnWaveStarts) {
     struct Case {
         bool ComeLeft;
@@ -206,19 +227,46 @@ TEST_F(MotocrossTest, AHookedBikeRidesNoFurtherAndAHookedRiderStaysOnItsBike) {
     EXPECT_EQ(bike->Rider()->Status().Phase, std::string("on"));
 }
 
-TEST_F(MotocrossTest, TheEngineStopsWhenTheBikeDiesOrTheSoundIsSwitchedOff) {
+// Hooking the rider leaves the bike alone: he keeps his seat, so the ride carries him (and the rope
+// on him) to the bike's place, until a throw takes him off.
+TEST_F(MotocrossTest, ARiderHookedDuringTheRideRidesOnWithHisBike) {
+    Motocross* bike = AddBike("Bike", {0, 0, 14});
+    MotocrossCharacter* rider = bike->Rider();
+    StartStage(wave);
+    Seconds(0.9f + 0.3f);
+    ASSERT_EQ(bike->Status().Phase, std::string("riding"));
+    rider->Hooked(nullptr);
+    const Vector3 caught = rider->GetNode().Position();
+    Seconds(2.0f);
+    EXPECT_EQ(bike->Status().Phase, std::string("standing")) << "the bike's ride goes on to its end";
+    EXPECT_EQ(rider->Status().Phase, std::string("hooked"));
+    EXPECT_EQ(rider->GetNode().Parent(), bike->GetNode().Find("Body")) << "still in his seat";
+    EXPECT_GT(rider->GetNode().Position().x - caught.x, 1.0f) << "carried along from the left";
+    rider->Throw({0, 2, 9});
+    EXPECT_EQ(rider->GetNode().Parent(), &wave->GetNode()) << "the throw takes him off";
+}
+
+TEST_F(MotocrossTest, TheEngineStopsWhenTheBikeDiesOrTheSoundIsSwitchedOffAndTheWheelsWithADeadOrLooseBike) {
     struct Case {
         const char* Name;
         std::function<void(Motocross&)> Stop;
+        bool WheelsStop;
     };
     const Case cases[] = {
-        {"rider killed", [](Motocross& b) { b.Rider()->Dead(); }},
-        {"sound off", [this](Motocross&) { audio->SetAudioState(false); }},
+        {"rider killed", [](Motocross& b) { b.Rider()->Dead(); }, true},
+        {"sound off", [this](Motocross&) { audio->SetAudioState(false); }, false},
         {"rider thrown",
          [](Motocross& b) {
              b.Rider()->Hooked(nullptr);
              b.Rider()->Throw({0, 0, 5});
-         }},
+         },
+         true},
+        {"bike thrown",
+         [](Motocross& b) {
+             b.Hooked(nullptr);
+             b.Throw({0, 4, 6});
+         },
+         true},
     };
     float x = 0;
     for (const Case& c : cases) {
@@ -230,6 +278,11 @@ TEST_F(MotocrossTest, TheEngineStopsWhenTheBikeDiesOrTheSoundIsSwitchedOff) {
         c.Stop(*bike);
         Frames(1);
         EXPECT_FALSE(bike->EngineRunning());
+        // Still inside the movement delay, long before the ride's end would stop them.
+        EXPECT_EQ(bike->WheelsSpinning(), !c.WheelsStop);
+        Seconds(0.5f);
+        EXPECT_EQ(bike->GetNode().GetComponent<Engine::Animator>()->WasTriggered("move"), !c.WheelsStop)
+            << "a bike that is down is not told to ride";
     }
 }
 

@@ -111,6 +111,10 @@ TEST_F(PlatformTest, PlatformsAreHauledOutOfThePlayersWayOnceTheirWaveIsOver) {
     Seconds(0.8f);
     EXPECT_FALSE(elevator->GetNode().ActiveSelf()) << "hidden at the top";
     EXPECT_FALSE(bricks->GetNode().ActiveSelf());
+    const Engine::Node* pivot = bricks->GetNode().Find("Pivot");
+    const float swung = pivot->LocalEulerAngles().z;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(pivot->LocalEulerAngles().z, swung) << "a hidden platform swings no more";
 }
 
 TEST_F(PlatformTest, ASkyWeightSwingsWhileItHangsAndDropsStraightDownWhenHooked) {

@@ -251,15 +251,37 @@ TEST(LevelGen, DescriptionMistakesAreNamedByFileAndPointer) {
              wave(d, 0)["characters"] = {{{"kind", "walker"}, {"x", 0}, {"ahead", 14}, {"from", "left"}}};
          },
          "test.json: /levels/0/waves/0/characters/0/from: a walker rides in from nowhere"},
-        {"a truck before the last wave", [&](json& d) { wave(d, 0)["trucks"] = {{{"x", 0}, {"ahead", 14}}}; },
-         "test.json: /levels/0/waves/0/trucks: a truck parks in its level's last wave only"},
-        {"a truck whose box leaves the road", [&](json& d) { wave(d, 1)["trucks"] = {{{"x", 3.5}, {"ahead", 14}}}; },
-         "test.json: /levels/0/waves/1/trucks/0/x: 3.5 is outside -2.75..2.75"},
+        {"a truck before the last wave",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "truck"}, {"x", 0}, {"ahead", 14}}}; },
+         "test.json: /levels/0/waves/0/hazards/0: a truck parks in its level's last wave only"},
+        {"a truck whose box leaves the road",
+         [&](json& d) { wave(d, 1)["hazards"] = {{{"kind", "truck"}, {"x", 3.5}, {"ahead", 14}}}; },
+         "test.json: /levels/0/waves/1/hazards/0/x: 3.5 is outside -2.75..2.75"},
+        {"a second truck",
+         [&](json& d) {
+             wave(d, 1)["hazards"] = {{{"kind", "truck"}, {"x", 0}, {"ahead", 14}},
+                                      {{"kind", "truck"}, {"x", 1}, {"ahead", 15}}};
+         },
+         "test.json: /levels/0/waves/1/hazards/1: a wave has one truck at most"},
         {"a kill zone beyond the sidewalk",
          [&](json& d) {
-             wave(d, 0)["killZones"] = {{{"x", 7}, {"ahead", 12}, {"width", 4}, {"depth", 2}}};
+             wave(d, 0)["hazards"] = {{{"kind", "killZone"}, {"x", 7}, {"ahead", 12}, {"width", 4}, {"depth", 2}}};
          },
-         "test.json: /levels/0/waves/0/killZones/0/x: 7 is outside -6..6"},
+         "test.json: /levels/0/waves/0/hazards/0/x: 7 is outside -6..6"},
+        {"a kill zone without its depth",
+         [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "killZone"}, {"x", 5}, {"ahead", 12}, {"width", 2}}}; },
+         "test.json: /levels/0/waves/0/hazards/0/depth: a kill zone's box needs it: missing"},
+        {"a box given to a truck",
+         [&](json& d) {
+             wave(d, 1)["hazards"] = {{{"kind", "truck"}, {"x", 0}, {"ahead", 14}, {"width", 3}}};
+         },
+         "test.json: /levels/0/waves/1/hazards/0/width: only a kill zone has a box, not a truck"},
+        {"riflemen given to a kill zone",
+         [&](json& d) {
+             wave(d, 0)["hazards"] = {
+                 {{"kind", "killZone"}, {"x", 5}, {"ahead", 12}, {"width", 2}, {"depth", 2}, {"riflemen", 1}}};
+         },
+         "test.json: /levels/0/waves/0/hazards/0/riflemen: a killZone carries no riflemen"},
         {"a stone ball without its track's end",
          [&](json& d) { wave(d, 0)["hazards"] = {{{"kind", "stoneBall"}, {"x", -7}, {"ahead", 12}}}; },
          "test.json: /levels/0/waves/0/hazards/0/to: a stone ball's track needs its end"},
@@ -446,8 +468,8 @@ TEST(LevelGen, BikesWaitOnTheirSidewalkAndTheTrucksRiflemenWalkOutOfIt) {
     first["characters"] = {{{"kind", "motocross"}, {"x", 1}, {"ahead", 14}, {"from", "right"}}};
     json& last = description["levels"][0]["waves"][1];
     last["walkIn"] = 2;
-    last["trucks"] = {{{"x", 0.5}, {"ahead", 14}}};
-    last["killZones"] = {{{"x", -6.5}, {"ahead", 12}, {"width", 3}, {"depth", 6}}};
+    last["hazards"] = {{{"kind", "truck"}, {"x", 0.5}, {"ahead", 14}},
+                       {{"kind", "killZone"}, {"x", -6.5}, {"ahead", 12}, {"width", 3}, {"depth", 6}}};
     const auto files = Generated(description);
     ASSERT_EQ(files.size(), 1u);
     const json level = json::parse(files[0].Text);

@@ -1,40 +1,36 @@
-// HazardRules.cpp -- elevators, brick elevators, sky weights and stone balls checked where they hang and roll.
+// HazardRules.cpp -- bikes, trucks, kill zones, elevators, brick elevators, sky weights and stone balls checked where they ride, stand, hang and roll.
 #include "levelcheck/HazardRules.h"
+
+#include "levelcheck/CheckText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "common/StreetRules.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
 #include "hook/CollisionHelper.h"
+#include "hook/SimplePath.h"
 #include "levels/ActiveComponents.h"
+#include "obstacles/AutoKillCollider.h"
 #include "obstacles/BrickElevator.h"
 #include "obstacles/Elevator.h"
 #include "obstacles/EnemyMan.h"
+#include "obstacles/Motocross.h"
+#include "obstacles/MotocrossCharacter.h"
 #include "obstacles/ObstacleBase.h"
 #include "obstacles/SkyWeight.h"
 #include "obstacles/StoneBall.h"
 #include "obstacles/StoneRoll.h"
+#include "obstacles/Truck.h"
 
 namespace Tools::LevelCheck {
 
 namespace {
 
 using Engine::Vector3;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.') out.pop_back();
-    return out == "-0" ? "0" : out;
-}
-
-std::string Text(const Vector3& v) { return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")"; }
 
 /// Distance in the street's plane from `point` to the segment from `a` to `b`.
 double FlatDistanceToSegment(const Vector3& point, const Vector3& a, const Vector3& b) {
@@ -47,32 +43,138 @@ double FlatDistanceToSegment(const Vector3& point, const Vector3& a, const Vecto
 
 class Checks {
 public:
-    Checks(const Engine::Node& wave, const Vector3& stand) : _wave(wave), _stand(stand) {
+    Checks(const Engine::Node& root, const Engine::Node& wave, const Vector3& stand)
+        : _root(root), _wave(wave), _stand(stand) {
         Game::LevelSystem::CollectActiveComponents(wave, _obstacles);
         for (const auto* obstacle : _obstacles)
             if (obstacle->Family() == Game::Obstacles::ObstacleFamily::Hostage) _hostages.push_back(obstacle);
     }
 
-    std::vector<HazardProblem> Run() {
-        std::vector<Game::Obstacles::Elevator*> elevators;
-        Game::LevelSystem::CollectActiveComponents(_wave, elevators);
-        for (const auto* elevator : elevators) CheckElevator(*elevator);
-        std::vector<Game::Obstacles::BrickElevator*> brickElevators;
-        Game::LevelSystem::CollectActiveComponents(_wave, brickElevators);
-        for (const auto* platform : brickElevators) CheckBrickElevator(*platform);
-        std::vector<Game::Obstacles::SkyWeight*> weights;
-        Game::LevelSystem::CollectActiveComponents(_wave, weights);
-        for (const auto* weight : weights) CheckWeight(*weight);
-        std::vector<Game::Obstacles::StoneBall*> balls;
-        Game::LevelSystem::CollectActiveComponents(_wave, balls);
-        for (const auto* ball : balls) CheckBall(*ball);
+    std::vector<HazardProblem> Run(bool last) {
+        CheckBikes();
+        CheckTrucks(last);
+        CheckKillZones();
+        Each<Game::Obstacles::Elevator>(&Checks::CheckElevator);
+        Each<Game::Obstacles::BrickElevator>(&Checks::CheckBrickElevator);
+        Each<Game::Obstacles::SkyWeight>(&Checks::CheckWeight);
+        Each<Game::Obstacles::StoneBall>(&Checks::CheckBall);
         return std::move(_problems);
     }
 
 private:
+    /// `check` on every active T of the wave.
+    template <class T>
+    void Each(void (Checks::*check)(const T&)) {
+        std::vector<T*> found;
+        Game::LevelSystem::CollectActiveComponents(_wave, found);
+        for (const T* each : found) (this->*check)(*each);
+    }
+
     void Add(const Engine::Node& node, std::string field, std::string what) {
         _problems.push_back({&node, std::move(field), std::move(what)});
     }
+    std::string Where(const Engine::Node& node) const { return PathBelow(node, _root); }
+
+    /// A bike waits on its own side of the street, off the road but not in the houses, with its rider,
+    /// and rides across to its place (which the level rules keep on the road, in view).
+    void CheckBikes() {
+        for (const auto* obstacle : _obstacles) {
+            const auto* bike = dynamic_cast<const Game::Enemy::Motocross*>(obstacle);
+            if (!bike) continue;
+            const Engine::Node& where = bike->GetNode();
+            if (!bike->Rider()) Add(where, "Motocross._motocrossCharacter", "the bike has no rider");
+            const float end = bike->GetNode().Position().x;
+            const float start = end + (bike->ComesLeft() ? -1.0f : 1.0f) * bike->RideDistance();
+            const char* side = bike->ComesLeft() ? "left" : "right";
+            if (bike->RideDistance() <= 0)
+                Add(where, "Motocross._rideDistance", Number(bike->RideDistance()) + ": the bike would not ride in");
+            else if (std::abs(start) < StreetRules::RoadHalfWidth || std::abs(start) > StreetRules::SidewalkOuterEdge)
+                Add(where, "Motocross._rideDistance",
+                    "the ride from the " + std::string(side) + " starts at x " + Number(start) +
+                        ", not on that side's sidewalk (|x| " + Number(StreetRules::RoadHalfWidth) + ".." +
+                        Number(StreetRules::SidewalkOuterEdge) + ")");
+            // Nothing of its wave stands in its way across the street.
+            const float bikeZ = bike->GetNode().Position().z;
+            for (const auto* other : _obstacles) {
+                if (other == bike || other == bike->Rider()) continue;
+                const Vector3 at = other->GetNode().Position();
+                const bool across =
+                    at.x >= std::min(start, end) - RideClearance && at.x <= std::max(start, end) + RideClearance;
+                if (across && std::abs(at.z - bikeZ) < RideClearance)
+                    Add(where, "Motocross._rideDistance",
+                        "the ride from x " + Number(start) + " to " + Number(end) + " runs through " +
+                            Where(other->GetNode()) + " at " + Text(at));
+            }
+        }
+    }
+
+    /// A truck stands on the road, and its lowered stairs come down on the street in front of the
+    /// player, where those who walk out of it can be reached; no rifleman stands where its box is.
+    void CheckTrucks(bool last) {
+        const Vector3& stand = _stand;
+        std::vector<Game::Obstacles::Truck*> trucks;
+        Game::LevelSystem::CollectActiveComponents(_wave, trucks);
+        std::vector<Game::Enemy::EnemyMan*> riflemen;
+        Game::LevelSystem::CollectActiveComponents(_wave, riflemen);
+        for (const auto* truck : trucks) {
+            const Engine::Node& where = truck->GetNode();
+            const Vector3 at = truck->GetNode().Position();
+            if (!last)
+                Add(where, "Truck",
+                    "parked in a wave that is not the last: it stays, in the way of the run to the next one");
+            if (std::abs(at.x) + StreetRules::TruckHalfWidth > StreetRules::RoadHalfWidth)
+                Add(where, "transform", "stands at " + Text(at) + ": its box leaves the road");
+            const Vector3 foot = truck->StairsFoot();
+            const double ahead = foot.z - stand.z;
+            if (std::abs(foot.x) > StreetRules::RoadHalfWidth || ahead < StreetRules::PropMinAhead ||
+                ahead > StreetRules::MaxAhead || std::abs(foot.y) > 0.25f)
+                Add(where, "_stairs",
+                    "the lowered stairs meet the street at " + Text(foot) + ", not on the road " +
+                        Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead) + " ahead of " +
+                        Text(stand));
+            for (const auto* enemy : riflemen) {
+                const Vector3 p = enemy->StartPath && !enemy->StartPath->GetPoints().empty()
+                                      ? enemy->StartPath->GetPoints().back()
+                                      : enemy->GetNode().Position();
+                if (std::abs(p.x - at.x) < StreetRules::TruckHalfWidth && p.z > at.z - 0.5f)
+                    Add(where, "transform", Where(enemy->GetNode()) + " stands at " + Text(p) + ", inside the truck");
+            }
+        }
+    }
+
+    /// A kill zone lies within the street (sidewalks included) ahead of the player, and nothing of its
+    /// wave starts inside it: whatever enters it dies.
+    void CheckKillZones() {
+        const Vector3& stand = _stand;
+        std::vector<Game::Obstacles::AutoKillCollider*> zones;
+        Game::LevelSystem::CollectActiveComponents(_wave, zones);
+        for (const auto* zone : zones) {
+            const Engine::Node& where = zone->GetNode();
+            const Engine::BoxCollider* volume = zone->Volume();
+            if (!volume) {
+                Add(where, "BoxCollider", "a kill zone needs a trigger box: without one nothing ever enters it");
+                continue;
+            }
+            const Vector3 middle = zone->GetNode().Position() + volume->Center();
+            const Vector3 half = volume->Size() * 0.5f;
+            if (std::abs(middle.x) + half.x > StreetRules::SidewalkOuterEdge ||
+                middle.z - half.z - stand.z < StreetRules::PropMinAhead)
+                Add(where, "BoxCollider",
+                    "spans x " + Number(middle.x - half.x) + ".." + Number(middle.x + half.x) + " and z " +
+                        Number(middle.z - half.z) + ".." + Number(middle.z + half.z) +
+                        ", outside the street ahead of " + Text(stand));
+            for (const auto* obstacle : _obstacles) {
+                Vector3 p = obstacle->GetNode().Position();
+                // A bike waits aside for its ride, and rides from there.
+                if (const auto* bike = dynamic_cast<const Game::Enemy::Motocross*>(obstacle))
+                    p.x += (bike->ComesLeft() ? -1.0f : 1.0f) * bike->RideDistance();
+                if (std::abs(p.x - middle.x) <= half.x && std::abs(p.z - middle.z) <= half.z &&
+                    p.y <= middle.y + half.y)
+                    Add(where, "BoxCollider", Where(obstacle->GetNode()) + " starts inside the kill zone");
+            }
+        }
+    }
+
 
     void RopesInsideTheRoad(const Engine::Node& node) {
         const Vector3 at = node.Position();
@@ -177,6 +279,10 @@ private:
         }
     }
 
+    /// A bike's ride keeps this far from whatever else stands in its wave.
+    static constexpr float RideClearance = 0.8f;
+
+    const Engine::Node& _root;
     const Engine::Node& _wave;
     Vector3 _stand;
     std::vector<Game::Obstacles::ObstacleBase*> _obstacles;
@@ -186,8 +292,9 @@ private:
 
 }  // namespace
 
-std::vector<HazardProblem> HazardRules::Check(const Engine::Node& wave, const Vector3& stand) {
-    return Checks(wave, stand).Run();
+std::vector<HazardProblem> HazardRules::Check(const Engine::Node& root, const Engine::Node& wave, const Vector3& stand,
+                                              bool last) {
+    return Checks(root, wave, stand).Run(last);
 }
 
 }  // namespace Tools::LevelCheck

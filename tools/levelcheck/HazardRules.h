@@ -1,4 +1,4 @@
-// HazardRules.h -- what a wave's platforms and hazards must satisfy: inside the street, above it, nothing to drop on a hostage.
+// HazardRules.h -- what a wave's bikes, trucks, kill zones, platforms and hazards must satisfy: inside the street, clear of the others, nothing to drop on a hostage.
 #pragma once
 
 #include <string>
@@ -19,7 +19,12 @@ struct HazardProblem {
     std::string What;
 };
 
-/// The checks of one wave's hazards, the player standing at `stand`:
+/// The checks of one wave's hazards, the player standing at `stand`, in the level under `root` (whose
+/// node paths the messages name):
+/// - a bike has its rider, waits on its own side's sidewalk and nothing of its wave stands across its ride;
+/// - a truck parks in the level's last wave (`last`), its box on the road, its lowered stairs meeting
+///   the street ahead of the player, no rifleman standing inside it;
+/// - a kill zone has a trigger box within the street ahead of the player, and nothing starts inside it;
 /// - an elevator's ropes hang inside the road (its middle within RoadHalfWidth - PlatformHalfWidth),
 ///   its bob never takes the deck under MinDeckHeight, and the riflemen riding it stand on its deck;
 /// - a brick elevator has both rope points, its pivot and bricks, its ropes inside the road and its
@@ -39,7 +44,8 @@ public:
     static constexpr double HostageMargin = 0.5;
     static constexpr double DropReach = 2.1;
 
-    static std::vector<HazardProblem> Check(const Engine::Node& wave, const Engine::Vector3& stand);
+    static std::vector<HazardProblem> Check(const Engine::Node& root, const Engine::Node& wave,
+                                            const Engine::Vector3& stand, bool last);
 };
 
 }  // namespace Tools::LevelCheck

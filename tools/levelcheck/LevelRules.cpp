@@ -1,6 +1,7 @@
 // LevelRules.cpp -- wave ids, completion, the player's route and where riflemen stand.
 #include "levelcheck/LevelRules.h"
 
+#include "levelcheck/CheckText.h"
 #include "levelcheck/HazardRules.h"
 
 #include <algorithm>
@@ -27,10 +28,7 @@
 #include "obstacles/PatrolEnemy.h"
 #include "obstacles/PatrolHostage.h"
 #include "obstacles/WalkingEnemy.h"
-#include "obstacles/AutoKillCollider.h"
 #include "obstacles/Motocross.h"
-#include "obstacles/MotocrossCharacter.h"
-#include "obstacles/Truck.h"
 
 namespace Tools::LevelCheck {
 
@@ -41,25 +39,6 @@ namespace {
 
 using Engine::Vector3;
 using Game::LevelSystem::LevelWave;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string out = text;
-    out.erase(out.find_last_not_of('0') + 1);
-    if (out.back() == '.') out.pop_back();
-    return out == "-0" ? "0" : out;
-}
-
-std::string Text(const Vector3& v) { return "(" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + ")"; }
-
-/// The node's path below the level's root ("Wave_1/Rifleman_1_2").
-std::string PathBelow(const Engine::Node& node, const Engine::Node& root) {
-    std::string path;
-    for (const Engine::Node* at = &node; at && at != &root; at = at->Parent())
-        path = at->Name() + (path.empty() ? "" : "/" + path);
-    return path.empty() ? "Level" : path;
-}
 
 struct Rifleman {
     const Game::Enemy::EnemyMan* Enemy;
@@ -150,10 +129,7 @@ private:
         CheckProps(node, obstacles, stand);
         CheckCarriers(node);
         CheckGround(obstacles, stand);
-        CheckBikes(obstacles);
-        CheckTrucks(node, stand, last);
-        CheckKillZones(node, obstacles, stand);
-        for (const HazardProblem& problem : HazardRules::Check(node, stand))
+        for (const HazardProblem& problem : HazardRules::Check(_root, node, stand, last))
             Add(Where(*problem.Node), problem.Field, problem.What);
 
         if (!last && !wave.RunToNextWave)
@@ -286,16 +262,7 @@ private:
         }
         for (const Engine::Node* node : placed) {
             const std::string where = Where(*node);
-            const Vector3 at = node->Position();
-            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
-            const double ahead = at.z - stand.z;
-            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " +
-                        Text(stand) + ", outside " + Number(StreetRules::PropMinAhead) + ".." +
-                        Number(StreetRules::MaxAhead));
+            CheckStand(where, node->Position(), stand, StreetRules::PropMinAhead);
         }
     }
 
@@ -359,14 +326,7 @@ private:
                 continue;
             const std::string where = Where(obstacle->GetNode());
             const Vector3 at = obstacle->GetNode().Position();
-            if (std::abs(at.x) > StreetRules::RoadHalfWidth)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
-            const double ahead = at.z - stand.z;
-            if (ahead < StreetRules::PropMinAhead || ahead > StreetRules::MaxAhead)
-                Add(where, "transform",
-                    "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
-                        ", outside " + Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead));
+            CheckStand(where, at, stand, StreetRules::PropMinAhead);
             if (walks) {
                 const std::vector<Vector3> points = route ? route->GetPoints() : std::vector<Vector3>{};
                 if (points.size() < 2)
@@ -388,118 +348,18 @@ private:
         }
     }
 
-    /// A bike waits on its own side of the street, off the road but not in the houses, with its rider,
-    /// and rides across to its place (which CheckGround keeps on the road, in view).
-    void CheckBikes(const std::vector<Game::Obstacles::ObstacleBase*>& obstacles) {
-        for (const auto* obstacle : obstacles) {
-            const auto* bike = dynamic_cast<const Game::Enemy::Motocross*>(obstacle);
-            if (!bike) continue;
-            const std::string where = Where(bike->GetNode());
-            if (!bike->Rider()) Add(where, "Motocross._motocrossCharacter", "the bike has no rider");
-            const float end = bike->GetNode().Position().x;
-            const float start = end + (bike->ComesLeft() ? -1.0f : 1.0f) * bike->RideDistance();
-            const char* side = bike->ComesLeft() ? "left" : "right";
-            if (bike->RideDistance() <= 0)
-                Add(where, "Motocross._rideDistance", Number(bike->RideDistance()) + ": the bike would not ride in");
-            else if (std::abs(start) < StreetRules::RoadHalfWidth || std::abs(start) > StreetRules::SidewalkOuterEdge)
-                Add(where, "Motocross._rideDistance",
-                    "the ride from the " + std::string(side) + " starts at x " + Number(start) +
-                        ", not on that side's sidewalk (|x| " + Number(StreetRules::RoadHalfWidth) + ".." +
-                        Number(StreetRules::SidewalkOuterEdge) + ")");
-            // Nothing of its wave stands in its way across the street.
-            const float bikeZ = bike->GetNode().Position().z;
-            for (const auto* other : obstacles) {
-                if (other == bike || other == bike->Rider()) continue;
-                const Vector3 at = other->GetNode().Position();
-                const bool across =
-                    at.x >= std::min(start, end) - RideClearance && at.x <= std::max(start, end) + RideClearance;
-                if (across && std::abs(at.z - bikeZ) < RideClearance)
-                    Add(where, "Motocross._rideDistance",
-                        "the ride from x " + Number(start) + " to " + Number(end) + " runs through " +
-                            Where(other->GetNode()) + " at " + Text(at));
-            }
-        }
-    }
-
-    /// A truck stands on the road, and its lowered stairs come down on the street in front of the
-    /// player, where those who walk out of it can be reached; no rifleman stands where its box is.
-    void CheckTrucks(const Engine::Node& wave, const Vector3& stand, bool last) {
-        std::vector<Game::Obstacles::Truck*> trucks;
-        Game::LevelSystem::CollectActiveComponents(wave, trucks);
-        std::vector<Game::Enemy::EnemyMan*> riflemen;
-        Game::LevelSystem::CollectActiveComponents(wave, riflemen);
-        for (const auto* truck : trucks) {
-            const std::string where = Where(truck->GetNode());
-            const Vector3 at = truck->GetNode().Position();
-            if (!last)
-                Add(where, "Truck",
-                    "parked in a wave that is not the last: it stays, in the way of the run to the next one");
-            if (std::abs(at.x) + StreetRules::TruckHalfWidth > StreetRules::RoadHalfWidth)
-                Add(where, "transform", "stands at " + Text(at) + ": its box leaves the road");
-            const Vector3 foot = truck->StairsFoot();
-            const double ahead = foot.z - stand.z;
-            if (std::abs(foot.x) > StreetRules::RoadHalfWidth || ahead < StreetRules::PropMinAhead ||
-                ahead > StreetRules::MaxAhead || std::abs(foot.y) > 0.25f)
-                Add(where, "_stairs",
-                    "the lowered stairs meet the street at " + Text(foot) + ", not on the road " +
-                        Number(StreetRules::PropMinAhead) + ".." + Number(StreetRules::MaxAhead) + " ahead of " +
-                        Text(stand));
-            for (const auto* enemy : riflemen) {
-                const Vector3 p = enemy->StartPath && !enemy->StartPath->GetPoints().empty()
-                                      ? enemy->StartPath->GetPoints().back()
-                                      : enemy->GetNode().Position();
-                if (std::abs(p.x - at.x) < StreetRules::TruckHalfWidth && p.z > at.z - 0.5f)
-                    Add(where, "transform", Where(enemy->GetNode()) + " stands at " + Text(p) + ", inside the truck");
-            }
-        }
-    }
-
-    /// A kill zone lies within the street (sidewalks included) ahead of the player, and nothing of its
-    /// wave starts inside it: whatever enters it dies.
-    void CheckKillZones(const Engine::Node& wave, const std::vector<Game::Obstacles::ObstacleBase*>& obstacles,
-                        const Vector3& stand) {
-        std::vector<Game::Obstacles::AutoKillCollider*> zones;
-        Game::LevelSystem::CollectActiveComponents(wave, zones);
-        for (const auto* zone : zones) {
-            const std::string where = Where(zone->GetNode());
-            std::vector<Engine::BoxCollider*> boxes;
-            zone->GetNode().GetComponents(boxes);
-            const Engine::BoxCollider* volume = nullptr;
-            for (const auto* box : boxes)
-                if (box->IsTrigger()) volume = box;
-            if (!volume) {
-                Add(where, "BoxCollider", "a kill zone needs a trigger box: without one nothing ever enters it");
-                continue;
-            }
-            const Vector3 middle = zone->GetNode().Position() + volume->Center();
-            const Vector3 half = volume->Size() * 0.5f;
-            if (std::abs(middle.x) + half.x > StreetRules::SidewalkOuterEdge ||
-                middle.z - half.z - stand.z < StreetRules::PropMinAhead)
-                Add(where, "BoxCollider",
-                    "spans x " + Number(middle.x - half.x) + ".." + Number(middle.x + half.x) + " and z " +
-                        Number(middle.z - half.z) + ".." + Number(middle.z + half.z) +
-                        ", outside the street ahead of " + Text(stand));
-            for (const auto* obstacle : obstacles) {
-                Vector3 p = obstacle->GetNode().Position();
-                // A bike waits aside for its ride, and rides from there.
-                if (const auto* bike = dynamic_cast<const Game::Enemy::Motocross*>(obstacle))
-                    p.x += (bike->ComesLeft() ? -1.0f : 1.0f) * bike->RideDistance();
-                if (std::abs(p.x - middle.x) <= half.x && std::abs(p.z - middle.z) <= half.z &&
-                    p.y <= middle.y + half.y)
-                    Add(where, "BoxCollider", Where(obstacle->GetNode()) + " starts inside the kill zone");
-            }
-        }
-    }
-
-    void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand) {
+    /// On the road and `nearest`..MaxAhead ahead of the player's stand point (props and ground
+    /// characters may stand nearer than riflemen).
+    void CheckStand(const std::string& where, const Vector3& at, const Vector3& stand,
+                    double nearest = StreetRules::MinAhead) {
         const std::string field = "transform";
         if (std::abs(at.x) > StreetRules::RoadHalfWidth)
             Add(where, field, "stands at " + Text(at) + ", off the road (|x| over " + Number(StreetRules::RoadHalfWidth) + ")");
         const double ahead = at.z - stand.z;
-        if (ahead < StreetRules::MinAhead || ahead > StreetRules::MaxAhead)
+        if (ahead < nearest || ahead > StreetRules::MaxAhead)
             Add(where, field,
                 "stands at " + Text(at) + ", " + Number(ahead) + " ahead of the player's stand point " + Text(stand) +
-                    ", outside " + Number(StreetRules::MinAhead) + ".." + Number(StreetRules::MaxAhead));
+                    ", outside " + Number(nearest) + ".." + Number(StreetRules::MaxAhead));
     }
 
     /// Hooking a multi-hook rifleman grabs every rifleman within reach, so a group is all-or-nothing.
@@ -542,8 +402,6 @@ private:
             }
     }
 
-    /// A bike's ride keeps this far from whatever else stands in its wave.
-    static constexpr float RideClearance = 0.8f;
     /// Two stands this close in depth are level (the files carry two decimals).
     static constexpr float DepthTolerance = 0.001f;
     /// A load's feet may sit this far off the deck's top (the files carry two decimals).

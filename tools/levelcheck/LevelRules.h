@@ -30,7 +30,8 @@ namespace Tools::LevelCheck {
 ///   view: ahead, within the side angle, the zeppelin under the top angle).
 /// - a level whose last wave goes to the market (or that holds a market) has a market path from where
 ///   the player stands, a MarketController with three display points per row and a shop camera.
-/// - the platforms and hazards hang and roll inside the street, clear of hostages (HazardRules);
+/// - bikes, trucks, kill zones, platforms and hazards ride, stand, hang and roll inside the street, clear
+///   of the others and of hostages (HazardRules);
 /// - a boss level has a boss in a wave that plays, at least one helicopter spawn point and a
 ///   helicopter template; a boss stands only in a boss level.
 /// Each problem is one "<where>: <field>: <what is wrong>", where is a node path below the root

@@ -31,8 +31,14 @@ constexpr const char* CharacterKindNameList[] = {"hostage", "walkingHostage", "p
 constexpr Engine::EnumNames CharacterKindNames{CharacterKindNameList, 6};
 constexpr const char* RideSideNameList[] = {"none", "left", "right"};
 constexpr Engine::EnumNames RideSideNames{RideSideNameList, 3};
-constexpr const char* HazardKindNameList[] = {"elevator", "brickElevator", "skyWeight", "stoneBall"};
-constexpr Engine::EnumNames HazardKindNames{HazardKindNameList, 4};
+constexpr const char* HazardKindNameList[] = {"elevator",  "brickElevator", "skyWeight",
+                                              "stoneBall", "truck",         "killZone"};
+constexpr Engine::EnumNames HazardKindNames{HazardKindNameList, 6};
+
+/// The description's name of an enum's value; "?" for one out of range.
+const char* NameIn(const Engine::EnumNames& names, int index) {
+    return index >= 0 && index < names.Count ? names.Names[index] : "?";
+}
 
 /// Marks a wave's "next" as not given, which only the reading can tell from a written 0.
 constexpr double NotGiven = std::numeric_limits<double>::quiet_NaN();
@@ -176,39 +182,43 @@ bool CheckCharacter(Checker& check, CharacterDescription& character, const WaveD
     return true;
 }
 
-bool CheckHazard(Checker& check, HazardDescription& hazard, const WaveDescription& wave) {
+bool IsHostage(const CharacterDescription& character) {
+    return character.Kind == CharacterKind::Hostage || character.Kind == CharacterKind::WalkingHostage;
+}
+
+bool CheckStoneBall(Checker& check, HazardDescription& hazard, const WaveDescription& wave) {
     const std::string& at = hazard.Pointer;
-    const bool toGiven = !std::isnan(hazard.To);
-    const char* name = HazardKindName(hazard.Kind);
-    if (hazard.Kind == HazardKind::StoneBall) {
-        if (!check.Within(at + "/ahead", hazard.Ahead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
-        if (!toGiven) return check.Fail(at + "/to", "a stone ball's track needs its end: missing, expected a number");
-        if (!check.Within(at + "/x", hazard.X, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
-            return false;
-        if (!check.Within(at + "/to", hazard.To, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
-            return false;
-        if (std::abs(hazard.To - hazard.X) < HazardDescription::MinRoll)
-            return check.Fail(at + "/to", "a stone ball rolls at least " + Checker::Text(HazardDescription::MinRoll) +
-                                              " across, got " + Checker::Text(std::abs(hazard.To - hazard.X)));
-        if (hazard.Riflemen > 0) return check.Fail(at + "/riflemen", "a stone ball carries no riflemen");
-        // Whatever it meets dies: a hostage on its track would fail the level by itself.
-        for (size_t i = 0; i < wave.Characters.size(); ++i) {
-            const CharacterDescription& character = wave.Characters[i];
-            if (character.Kind != CharacterKind::Hostage && character.Kind != CharacterKind::WalkingHostage) continue;
-            const double low = std::min(hazard.X, hazard.To), high = std::max(hazard.X, hazard.To);
-            double reachLow = character.X, reachHigh = character.X;
-            if (character.Kind == CharacterKind::WalkingHostage) {
-                reachLow = std::min(character.X, character.X + character.Route);
-                reachHigh = std::max(character.X, character.X + character.Route);
-            }
-            if (std::abs(character.Ahead - hazard.Ahead) < HazardDescription::HalfWidth && reachHigh > low - 1 &&
-                reachLow < high + 1)
-                return check.Fail(at + "/to", "the track crosses hostage " + std::to_string(i) + " at x " +
-                                                  Checker::Text(character.X));
+    if (!check.Within(at + "/ahead", hazard.Ahead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
+    if (std::isnan(hazard.To))
+        return check.Fail(at + "/to", "a stone ball's track needs its end: missing, expected a number");
+    if (!check.Within(at + "/x", hazard.X, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
+        return false;
+    if (!check.Within(at + "/to", hazard.To, -StreetRules::SidewalkOuterEdge, StreetRules::SidewalkOuterEdge))
+        return false;
+    if (std::abs(hazard.To - hazard.X) < HazardDescription::MinRoll)
+        return check.Fail(at + "/to", "a stone ball rolls at least " + Checker::Text(HazardDescription::MinRoll) +
+                                          " across, got " + Checker::Text(std::abs(hazard.To - hazard.X)));
+    // Whatever it meets dies: a hostage on its track would fail the level by itself.
+    for (size_t i = 0; i < wave.Characters.size(); ++i) {
+        const CharacterDescription& character = wave.Characters[i];
+        if (!IsHostage(character)) continue;
+        const double low = std::min(hazard.X, hazard.To), high = std::max(hazard.X, hazard.To);
+        double reachLow = character.X, reachHigh = character.X;
+        if (character.Kind == CharacterKind::WalkingHostage) {
+            reachLow = std::min(character.X, character.X + character.Route);
+            reachHigh = std::max(character.X, character.X + character.Route);
         }
-        return true;
+        if (std::abs(character.Ahead - hazard.Ahead) < HazardDescription::HalfWidth && reachHigh > low - 1 &&
+            reachLow < high + 1)
+            return check.Fail(at + "/to", "the track crosses hostage " + std::to_string(i) + " at x " +
+                                              Checker::Text(character.X));
     }
-    if (toGiven) return check.Fail(at + "/to", std::string("only a stone ball rolls, not a ") + name);
+    return true;
+}
+
+bool CheckPlatform(Checker& check, HazardDescription& hazard, const WaveDescription& wave) {
+    const std::string& at = hazard.Pointer;
+    const char* name = HazardKindName(hazard.Kind);
     if (!check.Within(at + "/ahead", hazard.Ahead, StreetRules::MinAhead, StreetRules::MaxAhead)) return false;
     // The ropes hang inside the road and the whole platform in view.
     const double reach = StreetRules::RoadHalfWidth - HazardDescription::HalfWidth;
@@ -227,10 +237,59 @@ bool CheckHazard(Checker& check, HazardDescription& hazard, const WaveDescriptio
     // What drops kills whatever it lands on: never a hostage.
     for (size_t i = 0; i < wave.Characters.size(); ++i) {
         const CharacterDescription& character = wave.Characters[i];
-        if (character.Kind != CharacterKind::Hostage && character.Kind != CharacterKind::WalkingHostage) continue;
+        if (!IsHostage(character)) continue;
         if (std::abs(character.Ahead - hazard.Ahead) < HazardDescription::HalfWidth + 0.5 &&
             std::abs(character.X - hazard.X) < HazardDescription::HalfWidth + 0.5)
             return check.Fail(at, std::string("hostage ") + std::to_string(i) + " stands under the " + name);
+    }
+    return true;
+}
+
+bool CheckTruck(Checker& check, const HazardDescription& truck, const WaveDescription& wave, bool last) {
+    const std::string& at = truck.Pointer;
+    if (wave.Truck() != &truck) return check.Fail(at, "a wave has one truck at most");
+    // It stays parked after its wave: anywhere but at the end it would stand in the way of the run on.
+    if (!last) return check.Fail(at, "a truck parks in its level's last wave only");
+    // The box is wider than a man: it keeps its whole width on the road.
+    const double reach = StreetRules::RoadHalfWidth - StreetRules::TruckHalfWidth;
+    if (!check.Within(at + "/x", truck.X, -reach, reach)) return false;
+    return check.Within(at + "/ahead", truck.Ahead, StreetRules::MinAhead + StreetRules::TruckStairsReach,
+                        StreetRules::MaxAhead + StreetRules::TruckStairsReach);
+}
+
+bool CheckKillZone(Checker& check, const HazardDescription& zone) {
+    const std::string& at = zone.Pointer;
+    for (const auto& [field, size] : {std::pair{"/width", zone.Width}, std::pair{"/depth", zone.Depth}})
+        if (std::isnan(size)) return check.Fail(at + field, "a kill zone's box needs it: missing, expected a number");
+    if (!check.Within(at + "/width", zone.Width, HazardDescription::MinZoneSide, 2 * StreetRules::SidewalkOuterEdge))
+        return false;
+    if (!check.Within(at + "/depth", zone.Depth, HazardDescription::MinZoneSide, HazardDescription::MaxZoneDepth))
+        return false;
+    const double side = StreetRules::SidewalkOuterEdge - zone.Width / 2;
+    if (!check.Within(at + "/x", zone.X, -side, side)) return false;
+    return check.Within(at + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0);
+}
+
+/// The fields of one kind only are refused on the others, so a misplaced one is never ignored; then
+/// each kind's own checks.
+bool CheckHazard(Checker& check, HazardDescription& hazard, const WaveDescription& wave, bool last) {
+    const std::string& at = hazard.Pointer;
+    const std::string name = HazardKindName(hazard.Kind);
+    if (hazard.Kind != HazardKind::StoneBall && !std::isnan(hazard.To))
+        return check.Fail(at + "/to", "only a stone ball rolls, not a " + name);
+    if (hazard.Kind != HazardKind::KillZone)
+        for (const auto& [field, size] : {std::pair{"/width", hazard.Width}, std::pair{"/depth", hazard.Depth}})
+            if (!std::isnan(size)) return check.Fail(at + field, "only a kill zone has a box, not a " + name);
+    const bool carries = hazard.Kind == HazardKind::Elevator || hazard.Kind == HazardKind::BrickElevator ||
+                         hazard.Kind == HazardKind::SkyWeight;
+    if (!carries && hazard.Riflemen > 0) return check.Fail(at + "/riflemen", "a " + name + " carries no riflemen");
+    switch (hazard.Kind) {
+        case HazardKind::StoneBall: return CheckStoneBall(check, hazard, wave);
+        case HazardKind::Truck: return CheckTruck(check, hazard, wave, last);
+        case HazardKind::KillZone: return CheckKillZone(check, hazard);
+        case HazardKind::Elevator:
+        case HazardKind::BrickElevator:
+        case HazardKind::SkyWeight: return CheckPlatform(check, hazard, wave);
     }
     return true;
 }
@@ -280,32 +339,9 @@ bool CheckWave(Checker& check, WaveDescription& wave, int level, bool first, boo
         if (!CheckCharacter(check, wave.Characters[i], wave)) return false;
     }
 
-    if (wave.Trucks.size() > 1) return check.Fail(at + "/trucks", "a wave has one truck at most");
-    // It stays parked after its wave: anywhere but at the end it would stand in the way of the run on.
-    if (!wave.Trucks.empty() && !last) return check.Fail(at + "/trucks", "a truck parks in its level's last wave only");
-    for (size_t i = 0; i < wave.Trucks.size(); ++i) {
-        TruckDescription& truck = wave.Trucks[i];
-        truck.Pointer = at + "/trucks/" + std::to_string(i);
-        // The box is wider than a man: it keeps its whole width on the road.
-        const double reach = StreetRules::RoadHalfWidth - StreetRules::TruckHalfWidth;
-        if (!check.Within(truck.Pointer + "/x", truck.X, -reach, reach)) return false;
-        if (!check.Within(truck.Pointer + "/ahead", truck.Ahead, StreetRules::MinAhead + StreetRules::TruckStairsReach,
-                          StreetRules::MaxAhead + StreetRules::TruckStairsReach))
-            return false;
-    }
-    for (size_t i = 0; i < wave.KillZones.size(); ++i) {
-        KillZoneDescription& zone = wave.KillZones[i];
-        zone.Pointer = at + "/killZones/" + std::to_string(i);
-        if (!check.Within(zone.Pointer + "/width", zone.Width, 0.5, 2 * StreetRules::SidewalkOuterEdge)) return false;
-        if (!check.Within(zone.Pointer + "/depth", zone.Depth, 0.5, 20.0)) return false;
-        const double side = StreetRules::SidewalkOuterEdge - zone.Width / 2;
-        if (!check.Within(zone.Pointer + "/x", zone.X, -side, side)) return false;
-        if (!check.Within(zone.Pointer + "/ahead", zone.Ahead - zone.Depth / 2, StreetRules::PropMinAhead, 40.0))
-            return false;
-    }
     for (size_t i = 0; i < wave.Hazards.size(); ++i) {
         wave.Hazards[i].Pointer = at + "/hazards/" + std::to_string(i);
-        if (!CheckHazard(check, wave.Hazards[i], wave)) return false;
+        if (!CheckHazard(check, wave.Hazards[i], wave, last)) return false;
     }
 
     if (!CheckBoss(check, wave, last)) return false;
@@ -368,23 +404,11 @@ void WaveDescription::VisitFields(Engine::FieldVisitor& visitor) {
     CharacterDescription character;
     character.Route = NotGiven;
     Engine::Fields::RecordList(visitor, "characters", Characters, character);
-    Engine::Fields::RecordList(visitor, "trucks", Trucks, TruckDescription{});
-    Engine::Fields::RecordList(visitor, "killZones", KillZones, KillZoneDescription{});
     HazardDescription hazard;
     hazard.To = NotGiven;
+    hazard.Width = NotGiven;
+    hazard.Depth = NotGiven;
     Engine::Fields::RecordList(visitor, "hazards", Hazards, hazard);
-}
-
-void TruckDescription::VisitFields(Engine::FieldVisitor& visitor) {
-    visitor.Visit("x", X);
-    visitor.Visit("ahead", Ahead);
-}
-
-void KillZoneDescription::VisitFields(Engine::FieldVisitor& visitor) {
-    visitor.Visit("x", X);
-    visitor.Visit("ahead", Ahead);
-    visitor.Visit("width", Width);
-    visitor.Visit("depth", Depth);
 }
 
 void HazardDescription::VisitFields(Engine::FieldVisitor& visitor) {
@@ -393,12 +417,17 @@ void HazardDescription::VisitFields(Engine::FieldVisitor& visitor) {
     visitor.Visit("ahead", Ahead);
     visitor.Visit("riflemen", Riflemen);
     visitor.Visit("to", To);
+    visitor.Visit("width", Width);
+    visitor.Visit("depth", Depth);
 }
 
-const char* HazardKindName(HazardKind kind) {
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < HazardKindNames.Count ? HazardKindNameList[index] : "?";
+const HazardDescription* WaveDescription::Truck() const {
+    for (const HazardDescription& hazard : Hazards)
+        if (hazard.Kind == HazardKind::Truck) return &hazard;
+    return nullptr;
 }
+
+const char* HazardKindName(HazardKind kind) { return NameIn(HazardKindNames, static_cast<int>(kind)); }
 
 void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "kind", Kind, CharacterKindNames);
@@ -408,7 +437,7 @@ void CharacterDescription::VisitFields(Engine::FieldVisitor& visitor) {
     Engine::Fields::Enum(visitor, "from", From, RideSideNames);
 }
 
-const char* CharacterKindName(CharacterKind kind) { return CharacterKindNameList[static_cast<int>(kind)]; }
+const char* CharacterKindName(CharacterKind kind) { return NameIn(CharacterKindNames, static_cast<int>(kind)); }
 
 bool CharacterWalks(CharacterKind kind) {
     return kind == CharacterKind::WalkingHostage || kind == CharacterKind::Patroller;
@@ -446,15 +475,9 @@ bool FormationFits(Formation shape, int places) {
     return false;
 }
 
-const char* PropKindName(PropKind kind) {
-    const int index = static_cast<int>(kind);
-    return index >= 0 && index < PropKindNames.Count ? PropKindNameList[index] : "?";
-}
+const char* PropKindName(PropKind kind) { return NameIn(PropKindNames, static_cast<int>(kind)); }
 
-const char* FormationName(Formation formation) {
-    const int index = static_cast<int>(formation);
-    return index >= 0 && index < FormationNames.Count ? FormationNameList[index] : "?";
-}
+const char* FormationName(Formation formation) { return NameIn(FormationNames, static_cast<int>(formation)); }
 
 std::optional<ChapterDescription> ChapterDescription::Parse(const json& data, const std::string& origin,
                                                             std::string& error) {

@@ -111,34 +111,7 @@ struct CharacterDescription {
     void VisitFields(Engine::FieldVisitor& visitor);
 };
 
-/// A truck parked on the road with its back doors to the player: they open and its stairs come down
-/// when the wave starts, and the wave's walk-in riflemen come out of it, down the stairs, to their places.
-struct TruckDescription {
-    static constexpr const char* RequiredFields[] = {"x", "ahead"};
-    static constexpr Engine::RecordShape Record{"a truck", RequiredFields};
-    /// The truck's back, where its stairs come down; the truck itself reaches further away.
-    double X = 0;
-    double Ahead = 14;
-    std::string Pointer;
-
-    void VisitFields(Engine::FieldVisitor& visitor);
-};
-
-/// An unseen kill zone on the street: whatever obstacle enters it dies.
-struct KillZoneDescription {
-    static constexpr const char* RequiredFields[] = {"x", "ahead", "width", "depth"};
-    static constexpr Engine::RecordShape Record{"a kill zone", RequiredFields};
-    /// Its middle, and its size across and along the street.
-    double X = 0;
-    double Ahead = 16;
-    double Width = 4;
-    double Depth = 2;
-    std::string Pointer;
-
-    void VisitFields(Engine::FieldVisitor& visitor);
-};
-
-/// The moving platforms and hazards a wave may hold, by the prefab each is made from.
+/// The moving platforms, hazards and scenery a wave may hold, by the prefab each is made from.
 enum class HazardKind {
     /// A platform that comes down on its ropes with its wave and bobs for ever, riflemen riding on it.
     Elevator,
@@ -148,6 +121,13 @@ enum class HazardKind {
     SkyWeight,
     /// A boulder that rolls across the street when its wave starts, crushing what is in its way.
     StoneBall,
+    /// A truck parked on the road with its back doors to the player, `x`/`ahead` giving its back: they
+    /// open and its stairs come down when the wave starts, and the wave's walk-in riflemen come out of
+    /// it, down the stairs, to their places. One at most, in the level's last wave.
+    Truck,
+    /// An unseen box on the street, `width` across and `depth` along it around its middle: whatever
+    /// obstacle enters it dies.
+    KillZone,
 };
 
 /// One hazard of a wave, at `x` across (as for an unmirrored wave) and `ahead` of the stand point.
@@ -161,6 +141,9 @@ struct HazardDescription {
     static constexpr double HalfWidth = 1.6;
     /// A stone ball starts and stops within the sidewalks and rolls at least this far.
     static constexpr double MinRoll = 2.0;
+    /// A kill zone's size, either way.
+    static constexpr double MinZoneSide = 0.5;
+    static constexpr double MaxZoneDepth = 20.0;
 
     HazardKind Kind = HazardKind::Elevator;
     double X = 0;
@@ -169,6 +152,9 @@ struct HazardDescription {
     int Riflemen = 0;
     /// Stone balls only: the x where it comes to rest (NaN while read: not given).
     double To = 0;
+    /// Kill zones only: its size across and along the street (NaN while read: not given).
+    double Width = 0;
+    double Depth = 0;
     std::string Pointer;
 
     void VisitFields(Engine::FieldVisitor& visitor);
@@ -209,16 +195,15 @@ struct WaveDescription {
     std::vector<Engine::Vector3> Drones;
     /// Hostages, patrollers, walkers, shielded riflemen and motocross riders.
     std::vector<CharacterDescription> Characters;
-    /// At most one truck; the walk-in riflemen come out of it.
-    std::vector<TruckDescription> Trucks;
-    std::vector<KillZoneDescription> KillZones;
-    /// Elevators, brick elevators, sky weights and stone balls.
+    /// Elevators, brick elevators, sky weights, stone balls, a truck and kill zones.
     std::vector<HazardDescription> Hazards;
     /// Where the wave sits in the description ("/levels/3/waves/1"), for messages.
     std::string Pointer;
 
     /// The members of a wave in the description, named as the description spells them.
     void VisitFields(Engine::FieldVisitor& visitor);
+    /// The wave's truck, which its walk-in riflemen come out of; null when it has none.
+    const HazardDescription* Truck() const;
 };
 
 struct LevelDescription {
@@ -275,7 +260,7 @@ const char* PropKindName(PropKind kind);
 const char* CharacterKindName(CharacterKind kind);
 /// Whether the kind walks a route.
 bool CharacterWalks(CharacterKind kind);
-/// "elevator", "brickElevator", "skyWeight", "stoneBall"; the name the description uses.
+/// "elevator", "brickElevator", "skyWeight", "stoneBall", "truck", "killZone"; the name the description uses.
 const char* HazardKindName(HazardKind kind);
 
 }  // namespace Tools::LevelGen

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/StreetRules.h"
+#include "levelgen/Centimetres.h"
 
 namespace Tools::LevelGen {
 
@@ -145,11 +146,6 @@ bool StepRowsBack(std::vector<Slot>& slots) {
     return true;
 }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 std::string Describe(double x, double z) { return "(" + Number(x) + ", " + Number(z) + ")"; }
 

@@ -1,9 +1,10 @@
-// HazardNodes.cpp -- elevators with their riders, brick elevators and weights over their victims, stone balls on their tracks.
+// HazardNodes.cpp -- elevators with their riders, brick elevators and weights over their victims, stone balls on their tracks, trucks and kill zones.
 #include "levelgen/HazardNodes.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "levelgen/Centimetres.h"
 #include "levelgen/LevelWriter.h"
 
 namespace Tools::LevelGen {
@@ -12,13 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-double Rounded(double value) { return std::round(value * 100) / 100; }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 Json Rider(const std::string& name, double x, double y, double z, double damage) {
     return {{"name", name},
@@ -35,6 +30,8 @@ const char* HazardNodes::Prefab(HazardKind kind) {
         case HazardKind::BrickElevator: return "hazards/BrickElevator";
         case HazardKind::SkyWeight: return "hazards/SkyWeight";
         case HazardKind::StoneBall: return "hazards/StoneBall";
+        case HazardKind::Truck: return "hazards/Truck";
+        case HazardKind::KillZone: return "hazards/KillZone";
     }
     return "";
 }
@@ -45,17 +42,39 @@ std::vector<double> HazardNodes::RiderOffsets(int riflemen) {
     return {};
 }
 
-std::optional<std::vector<Json>> HazardNodes::Build(const WaveDescription& wave, size_t waveIndex, double standZ,
-                                                    bool mirrored, const std::vector<Placement>& placements,
-                                                    std::string& error) {
-    std::vector<Json> nodes;
+std::optional<HazardNodes::Nodes> HazardNodes::Build(const WaveDescription& wave, size_t waveIndex, double standZ,
+                                                     bool mirrored, const std::vector<Placement>& placements,
+                                                     std::string& error) {
+    Nodes out;
+    std::vector<Json>& nodes = out.Hazards;
+    size_t trucks = 0, zones = 0;
     for (size_t h = 0; h < wave.Hazards.size(); ++h) {
         const HazardDescription& hazard = wave.Hazards[h];
         const double x = mirrored ? -hazard.X : hazard.X;
         const double z = standZ + hazard.Ahead;
         const std::string prefab = Prefab(hazard.Kind);
+        const size_t number = hazard.Kind == HazardKind::Truck      ? ++trucks
+                              : hazard.Kind == HazardKind::KillZone ? ++zones
+                                                                    : h + 1;
         const std::string name =
-            prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" + std::to_string(h + 1);
+            prefab.substr(prefab.find('/') + 1) + "_" + std::to_string(waveIndex) + "_" + std::to_string(number);
+        const Json at = Json::array({Rounded(x), 0.0, Rounded(z)});
+
+        if (hazard.Kind == HazardKind::Truck) {
+            out.Scenery.push_back({{"name", name}, {"prefab", prefab}, {"transform", {{"p", at}}}});
+            continue;
+        }
+        if (hazard.Kind == HazardKind::KillZone) {
+            const Json size = Json::array({Rounded(hazard.Width), KillZoneHeight, Rounded(hazard.Depth)});
+            out.Scenery.push_back(
+                {{"name", name},
+                 {"prefab", prefab},
+                 {"transform", {{"p", at}}},
+                 {"overrides",
+                  {{"components",
+                    {{"BoxCollider", {{"size", size}, {"center", Json::array({0.0, KillZoneHeight / 2, 0.0})}}}}}}}});
+            continue;
+        }
 
         for (double offset : RiderOffsets(hazard.Riflemen))
             for (size_t r = 0; r < placements.size(); ++r) {
@@ -94,7 +113,7 @@ std::optional<std::vector<Json>> HazardNodes::Build(const WaveDescription& wave,
         nodes.push_back(std::move(node));
         for (Json& victim : under) nodes.push_back(std::move(victim));
     }
-    return nodes;
+    return out;
 }
 
 }  // namespace Tools::LevelGen

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "levelgen/Centimetres.h"
 #include "levelgen/FormationLayout.h"
 #include "levelgen/HazardNodes.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// Positions are written to the centimetre, so the files hold no floating-point noise.
-double Rounded(double value) { return std::round(value * 100) / 100; }
 
 Json Point(const Spot& spot) { return Json::array({Rounded(spot.X), 0.0, Rounded(spot.Z)}); }
 
@@ -69,11 +68,6 @@ void AddAirAndBoss(const WaveDescription& wave, const std::string& waveName, siz
                         {"transform", {{"p", AirPoint(wave.HeliSpawns[0], standZ)}}}});
 }
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 }  // namespace
 
@@ -304,11 +298,11 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
             Json start = Point(placement.WalksIn ? placement.WalkStart : placement.Stand);
             if (placement.WalksIn) {
                 fields["StartPath"] = "@" + waveName + "/" + name + "_Walk";
-                if (wave.Trucks.empty()) {
+                if (!wave.Truck()) {
                     walks.push_back(PathNode(name + "_Walk", {placement.WalkTurn, placement.Stand}));
                 } else {
                     // Out of the truck's back, down its stairs, then to his place.
-                    const TruckDescription& truck = wave.Trucks.front();
+                    const HazardDescription& truck = *wave.Truck();
                     const double backZ = standZ + truck.Ahead;
                     const double x = (mirrored ? -truck.X : truck.X) + (r % 2 ? TruckWalkerSide : -TruckWalkerSide);
                     const Engine::Vector3 inside(static_cast<float>(x), static_cast<float>(TruckFloor),
@@ -334,25 +328,9 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
         for (Json& character : *characters) children.push_back(std::move(character));
         auto hazards = HazardNodes::Build(wave, w, standZ, mirrored, *placements, error);
         if (!hazards) return std::nullopt;
-        for (Json& hazard : *hazards) children.push_back(std::move(hazard));
+        for (Json& hazard : hazards->Hazards) children.push_back(std::move(hazard));
         for (Json& walk : walks) children.push_back(std::move(walk));
-        for (size_t t = 0; t < wave.Trucks.size(); ++t) {
-            const TruckDescription& truck = wave.Trucks[t];
-            children.push_back({{"name", "Truck_" + std::to_string(w) + "_" + std::to_string(t + 1)},
-                                {"prefab", TruckPrefab},
-                                {"transform", {{"p", Point({mirrored ? -truck.X : truck.X, standZ + truck.Ahead})}}}});
-        }
-        for (size_t k = 0; k < wave.KillZones.size(); ++k) {
-            const KillZoneDescription& zone = wave.KillZones[k];
-            children.push_back({{"name", "KillZone_" + std::to_string(w) + "_" + std::to_string(k + 1)},
-                                {"prefab", KillZonePrefab},
-                                {"transform", {{"p", Point({mirrored ? -zone.X : zone.X, standZ + zone.Ahead})}}},
-                                {"overrides",
-                                 {{"components",
-                                   {{"BoxCollider",
-                                     {{"size", Json::array({Rounded(zone.Width), KillZoneHeight, Rounded(zone.Depth)})},
-                                      {"center", Json::array({0.0, KillZoneHeight / 2, 0.0})}}}}}}}});
-        }
+        for (Json& scenery : hazards->Scenery) children.push_back(std::move(scenery));
         AddAirAndBoss(wave, waveName, w, standZ, children);
         if (!wave.Key.empty()) {
             const std::string keyName = "Key_" + std::to_string(w);

@@ -52,15 +52,11 @@ public:
     /// middle (over the hook's reach apart, inside the deck's 1.5 half-width).
     static constexpr double ScaffoldingDeckTop = 2.4;
     static constexpr double ScaffoldingRiflemanSide = 1.05;
-    /// A truck ("hazards/Truck") and its cargo floor's height, where the riflemen inside start their walk
-    /// out, InsideDepth in from its back and TruckWalkerSide either side of its middle.
-    static constexpr const char* TruckPrefab = "hazards/Truck";
+    /// A truck's cargo floor's height, where the riflemen inside start their walk out, InsideDepth in
+    /// from its back and TruckWalkerSide either side of its middle.
     static constexpr double TruckFloor = 1.0;
     static constexpr double InsideDepth = 1.2;
     static constexpr double TruckWalkerSide = 0.35;
-    /// An unseen kill zone ("hazards/KillZone"), this tall above the street.
-    static constexpr const char* KillZonePrefab = "hazards/KillZone";
-    static constexpr double KillZoneHeight = 2.0;
 
     /// The prefab a prop kind is made from ("props/Barrel", ...) and the obstacle component on its root
     /// (empty for a frame, whose beams carry theirs).
