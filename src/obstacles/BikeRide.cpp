@@ -12,7 +12,7 @@ void BikeRide::Place(Engine::Node& node, bool fromLeft, float distance) {
     _placed = true;
     // The street runs along +z: left is -x. The bike's own forward is its +z.
     const float side = fromLeft ? -1.0f : 1.0f;
-    node.SetPosition(_end + Engine::Vector3(side * distance, 0, 0));
+    node.SetPosition(_end + Engine::Vector3{side * distance, 0, 0});
     node.SetRotation(Engine::Quaternion::Euler(0, fromLeft ? 90.0f : -90.0f, 0));
 }
 

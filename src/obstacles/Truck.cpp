@@ -29,7 +29,7 @@ void Truck::Open() {
 
 Engine::Vector3 Truck::StairsFoot() const {
     if (!_stairs) return GetNode().Position();
-    return _stairs->Position() + _stairs->Rotation() * Engine::Vector3(0, -StairsLowered, 0);
+    return _stairs->Position() + _stairs->Rotation() * Engine::Vector3{0, -StairsLowered, 0};
 }
 
 void Truck::VisitFields(Engine::FieldVisitor& visitor) {

@@ -305,8 +305,8 @@ std::optional<Json> LevelWriter::Build(const LevelDescription& level, const Gene
                     const HazardDescription& truck = *wave.Truck();
                     const double backZ = standZ + truck.Ahead;
                     const double x = (mirrored ? -truck.X : truck.X) + (r % 2 ? TruckWalkerSide : -TruckWalkerSide);
-                    const Engine::Vector3 inside(static_cast<float>(x), static_cast<float>(TruckFloor),
-                                                 static_cast<float>(backZ + InsideDepth));
+                    const Engine::Vector3 inside{static_cast<float>(x), static_cast<float>(TruckFloor),
+                                                 static_cast<float>(backZ + InsideDepth)};
                     walks.push_back(
                         PathNode3(name + "_Walk",
                                   {{inside.x, inside.y, static_cast<float>(backZ)},
