@@ -2,10 +2,8 @@
 // a third helicopter's parts falling, frame by frame, beside a bare Bullet world stepping the same bodies.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -19,12 +17,10 @@
 #include "obstacles/Helicopter.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
-#include "FrameVersusBare.h"
 #include "StagedLevel.h"
+#include "StagedWaveVersusBare.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A level id with no level file of its own, played in the third street scene.
 constexpr int BenchLevelId = 40;
@@ -71,29 +67,8 @@ bool Arrange(App::Session& session, std::string& error) {
 }
 
 void BossWaveFrameVersusBarePhysics(benchmark::State& state) {
-    Engine::Log::SetEcho(false);
-    const fs::path root = fs::temp_directory_path() / ("grapnel-boss-bench-" + std::to_string(::getpid()));
-    std::string error;
-    auto session = Bench::StartSession(root, Bench::DataWithLevel(root, BenchLevelId, BossWave()), BenchLevelId, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        fs::remove_all(root);
-        return;
-    }
-
-    Bench::FrameVersusBare frames;
-    for (auto _ : state) {
-        if (!Arrange(*session, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        session->StepFrames(1);  // the parts leave the wreck under the game's own step first
-        Bench::BareMirror bare(session->World().ActiveScene());
-        frames.Round(*session, bare, FramesPerRound, WarmFrames);
-    }
-    frames.Report(state);
-    session.reset();
-    fs::remove_all(root);
+    // Each round, after its set-up, the parts leave the wreck under the game's own step first.
+    Bench::StagedWaveVersusBare(state, "boss", BenchLevelId, BossWave(), Arrange, FramesPerRound, WarmFrames);
 }
 BENCHMARK(BossWaveFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -2,8 +2,6 @@
 // bricks and a stone ball rolls across, frame by frame, beside a bare Bullet world stepping the same bodies.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -16,12 +14,10 @@
 #include "obstacles/StoneRoll.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
-#include "FrameVersusBare.h"
 #include "StagedLevel.h"
+#include "StagedWaveVersusBare.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A level id with no level file of its own; the bench plays it in the city street.
 constexpr int BenchLevelId = 42;
@@ -81,30 +77,8 @@ bool Arrange(App::Session& session, std::string& error) {
 }
 
 void GroundWaveFrameVersusBarePhysics(benchmark::State& state) {
-    Engine::Log::SetEcho(false);
-    const fs::path root = fs::temp_directory_path() / ("grapnel-ground-bench-" + std::to_string(::getpid()));
-    std::string error;
-    auto session =
-        Bench::StartSession(root, Bench::DataWithLevel(root, BenchLevelId, GroundWave()), BenchLevelId, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        fs::remove_all(root);
-        return;
-    }
-
-    Bench::FrameVersusBare frames;
-    for (auto _ : state) {
-        if (!Arrange(*session, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        session->StepFrames(1);  // the bricks leave the platform under the game's own step first
-        Bench::BareMirror bare(session->World().ActiveScene());
-        frames.Round(*session, bare, FramesPerRound, WarmFrames);
-    }
-    frames.Report(state);
-    session.reset();
-    fs::remove_all(root);
+    // Each round, after its set-up, the bricks leave the platform under the game's own step first.
+    Bench::StagedWaveVersusBare(state, "ground", BenchLevelId, GroundWave(), Arrange, FramesPerRound, WarmFrames);
 }
 BENCHMARK(GroundWaveFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -2,10 +2,8 @@
 // frame by frame, beside a bare Bullet world stepping the same bodies, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -19,12 +17,10 @@
 #include "obstacles/Barrel.h"
 
 #if __has_include(<btBulletDynamicsCommon.h>)
-#include "FrameVersusBare.h"
 #include "StagedLevel.h"
+#include "StagedWaveVersusBare.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int Barrels = 5;
 constexpr double BarrelSpacing = 3.0;  // within each other's range of 4: one chain
@@ -84,29 +80,8 @@ bool Detonate(App::Session& session, std::string& error) {
 }
 
 void BarrelChainFrameVersusBarePhysics(benchmark::State& state) {
-    Engine::Log::SetEcho(false);
-    const fs::path root = fs::temp_directory_path() / ("grapnel-blast-bench-" + std::to_string(::getpid()));
-    std::string error;
-    auto session = Bench::StartSession(root, Bench::DataWithLevel(root, BenchLevelId, BlastWave()), BenchLevelId, error);
-    if (!session) {
-        state.SkipWithError(error.c_str());
-        fs::remove_all(root);
-        return;
-    }
-
-    Bench::FrameVersusBare frames;
-    for (auto _ : state) {
-        if (!Detonate(*session, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        session->StepFrames(1);  // the debris leaves the ground under the game's own step first
-        Bench::BareMirror bare(session->World().ActiveScene());
-        frames.Round(*session, bare, FramesPerRound, WarmFrames);
-    }
-    frames.Report(state);
-    session.reset();
-    fs::remove_all(root);
+    // Each round, after its set-up, the debris leaves the ground under the game's own step first.
+    Bench::StagedWaveVersusBare(state, "blast", BenchLevelId, BlastWave(), Detonate, FramesPerRound, WarmFrames);
 }
 BENCHMARK(BarrelChainFrameVersusBarePhysics)->Unit(benchmark::kMillisecond)->Iterations(10);
 
