@@ -247,7 +247,21 @@ void Node::RefreshActivation() {
             component->OnDisable();
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActivation();
+    for (size_t i = 0; i < _children.size();) {
+        Node* child = _children[i].get();
+        child->RefreshActivation();
+        // A child's Awake may move it, or a sibling before it, to another parent: go on after wherever it
+        // stands now, or from its old place when it has left, so that no sibling is passed over.
+        if (i < _children.size() && _children[i].get() == child) {
+            ++i;
+            continue;
+        }
+        for (size_t j = 0; j < _children.size(); ++j)
+            if (_children[j].get() == child) {
+                i = j + 1;
+                break;
+            }
+    }
 }
 
 }  // namespace Engine

@@ -211,6 +211,21 @@ TEST_F(WorldLifecycle, FindByTypeLooksAtParentsAndChildrenWithOrWithoutInactive)
 
 namespace {
 
+TEST_F(WorldLifecycle, ANodeThatMovesAwayWhileWakingLeavesNoSiblingAsleep) {
+    Node* elsewhere = world.ActiveScene().CreateNode("Elsewhere");
+    Node* parent = world.ActiveScene().CreateNode("Parent");
+    parent->SetActive(false);
+    Node* first = world.ActiveScene().CreateNode("First", parent);
+    auto* mover = first->AddComponent<Recorder>(&journal, "first");
+    mover->OnAwake = [&](Recorder& self) { self.GetNode().SetParent(elsewhere, true); };
+    world.ActiveScene().CreateNode("Second", parent)->AddComponent<Recorder>(&journal, "second");
+    world.ActiveScene().CreateNode("Third", parent)->AddComponent<Recorder>(&journal, "third");
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "third.Awake",
+                                "third.OnEnable"}));
+}
+
 TEST_F(WorldLifecycle, NothingWakesUnderANodeQueuedForDestruction) {
     Engine::Node* doomed = world.ActiveScene().CreateNode("Doomed");
     world.Destroy(doomed);
