@@ -565,7 +565,7 @@ TEST(Bot, AHeldBodyIsFlungTowardsAKillZoneLevelWithItElseTheSwipesAlternate) {
         state["hooks"][0] = Json{{"available", false}, {"phase", "holding"}, {"holding", "Rider"}};
         Json rider = Enemy("Rider", 300, 500);
         rider["pos"] = {1, 0.1, 10};
-        state["obstacles"] = {rider};
+        state["obstacles"] = Json::array({rider});
         state["hazards"] = c.Hazards;
         App::Bot::Memory memory;
         memory.SwipeLeftToRight = c.AlternationRight;

@@ -133,7 +133,7 @@ TEST_F(LevelCheck, PlayableLevelsPass) {
         {"an elevator with its rider, a brick elevator and a weight over men, a stone ball across the street",
          [](json& l) {
              json lift = Hazard("Lift", "Elevator", 0, 1.9, 14);
-             lift["children"] = {Rifleman("Rider", 1.1, 0)};
+             lift["children"] = json::array({Rifleman("Rider", 1.1, 0)});
              lift["children"][0]["transform"]["p"] = {1.1, 0.1, 0};
              Wave(l, 0)["children"].push_back(lift);
              Wave(l, 1)["children"].push_back(Hazard("Bricks", "BrickElevator", -2.4, 3.3, 26));
@@ -393,7 +393,7 @@ TEST_F(LevelCheck, EachFaultIsNamedByItsPlaceAndField) {
         {"a rifleman riding beside the deck, not on it",
          [](json& l) {
              json lift = Hazard("Lift", "Elevator", 0, 1.9, 14);
-             lift["children"] = {Rifleman("Rider", 0, 2)};
+             lift["children"] = json::array({Rifleman("Rider", 0, 2)});
              lift["children"][0]["transform"]["p"] = {0, 0.1, 1.5};
              Wave(l, 0)["children"].push_back(lift);
          },
