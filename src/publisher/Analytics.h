@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "publisher/ABTests.h"
@@ -15,7 +16,9 @@ public:
     using Parameters = std::map<std::string, std::string>;
 
     struct Record {
-        std::string Event;  ///< "level_started", "level_succeeded", "level_failed"
+        /// "level_started", "level_succeeded", "level_failed": names that live for the program, so a record
+        /// costs no copy of its name (it would not fit a short string on every platform).
+        std::string_view Event;
         std::string Level;  ///< level id × 1000 + wave number, as text
         int Seconds = 0;
     };

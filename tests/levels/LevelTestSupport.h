@@ -232,7 +232,7 @@ protected:
 
     std::vector<std::string> AnalyticsLines() const {
         std::vector<std::string> lines;
-        for (const auto& record : Publisher::Analytics::Events()) lines.push_back(record.Event + " " + record.Level);
+        for (const auto& record : Publisher::Analytics::Events()) lines.push_back(std::string(record.Event) + " " + record.Level);
         return lines;
     }
     static bool Logged(const std::string& line) {
