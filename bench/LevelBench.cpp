@@ -104,6 +104,21 @@ std::unique_ptr<App::Session> SceneBenchSession(benchmark::State& state, const f
     return session;
 }
 
+/// Times one change into `scene` per iteration, each after a second of untimed play when `afterPlay`.
+void TimeSceneChanges(benchmark::State& state, App::Session& session, const std::string& scene, bool afterPlay) {
+    for (auto _ : state) {
+        if (afterPlay) {
+            state.PauseTiming();
+            session.StepFrames(60);
+            state.ResumeTiming();
+        }
+        if (!session.World().LoadSceneNow(scene)) {
+            state.SkipWithError((scene + " did not load").c_str());
+            break;
+        }
+    }
+}
+
 /// A whole scene change into `scene` (unload the one in play, load, install, inject, awake, build its
 /// level). In play: the scene left behind has run a second of frames, as a retry or a next level finds it.
 /// Never ran: the scene left behind was loaded and replaced before its first frame, so every one of its
@@ -113,17 +128,7 @@ void SceneChange(benchmark::State& state, const std::string& scene, bool inPlay)
     auto session = SceneBenchSession(state, data);
     if (!session) return;
     if (!session->World().LoadSceneNow(scene)) state.SkipWithError((scene + " did not load").c_str());
-    for (auto _ : state) {
-        if (inPlay) {
-            state.PauseTiming();
-            session->StepFrames(60);
-            state.ResumeTiming();
-        }
-        if (!session->World().LoadSceneNow(scene)) {
-            state.SkipWithError((scene + " did not load").c_str());
-            break;
-        }
-    }
+    TimeSceneChanges(state, *session, scene, inPlay);
     session.reset();
     fs::remove_all(data);
 }
@@ -157,16 +162,8 @@ void SceneChangeIntoLevel(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("grapnel-level-scene-bench-" + std::to_string(::getpid()));
     auto session = SceneBenchSession(state, data, static_cast<int>(state.range(0)));
     if (!session) return;
-    const std::string scene = session->World().ActiveScene().Name();
-    for (auto _ : state) {
-        state.PauseTiming();
-        session->StepFrames(60);
-        state.ResumeTiming();
-        if (!session->World().LoadSceneNow(scene)) {
-            state.SkipWithError((scene + " did not load").c_str());
-            break;
-        }
-    }
+    const std::string scene = session->World().ActiveScene().Name();  // a copy: the change replaces the scene
+    TimeSceneChanges(state, *session, scene, true);
     session.reset();
     fs::remove_all(data);
 }
